@@ -1,0 +1,52 @@
+// Application services: quit, opening addresses through a safe opener, product name and package
+// identifier, the data folder, internet reachability and quality levels.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Log;
+class Settings;
+
+enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
+
+class Application {
+ public:
+  Application(Log& log, Settings& settings) : log_(log), settings_(settings) {}
+
+  void Quit();
+  bool quitRequested() const { return quit_; }
+
+  // Only http, https and store-page ("market") addresses without control characters are handed
+  // on; anything else is refused with a log line. Headless runs record what was opened.
+  bool OpenURL(const std::string& url);
+  static bool IsSafeURL(const std::string& url);
+  const std::vector<std::string>& openedURLs() const { return opened_; }
+  // The windowed player hands addresses to the desktop here (argument vector, no shell).
+  void SetOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+
+  std::string productName() const;
+  std::string packageId() const;
+  std::string dataFolder() const;
+
+  Reachability reachability() const { return reachability_; }
+  void SetReachability(Reachability r) { reachability_ = r; }
+
+  int qualityLevel() const { return quality_; }
+  // Levels 1 to 3; anything else is ignored.
+  bool SetQualityLevel(int level);
+
+ private:
+  Log& log_;
+  Settings& settings_;
+  bool quit_ = false;
+  std::vector<std::string> opened_;
+  std::function<void(const std::string&)> opener_;
+  Reachability reachability_ = Reachability::ViaLocalArea;
+  int quality_ = 2;
+};
+
+}  // namespace eng

@@ -1,0 +1,196 @@
+// The class registry: which component classes exist, their fields (for scene files, dumps and
+// scripts), their named operations (for bindings, timed calls and scripts) and the class-level
+// variables that scripts may read and set. One registry is made at start-up and handed to the
+// world; nothing here is global.
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Codec.h"
+#include "engine/core/Component.h"
+
+namespace eng {
+
+// Argument of an operation called by name.
+enum class ArgKind { None, Bool, Int, Float, String, Object };
+using Arg = std::variant<std::monostate, bool, int, float, std::string, ObjectHandle>;
+const char* ArgKindName(ArgKind kind);
+// Reads an argument of the given kind; throws ParseError.
+Arg ParseArg(ArgKind kind, const YAML::Node& node, CodecContext& ctx);
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const YAML::Node&, CodecContext&)> parse;
+  std::function<std::string(const Component&)> format;
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  bool routine = false;  // starts the routine of this name
+  std::function<void(Component&, const Arg&)> call;
+};
+
+struct StaticInfo {
+  std::string name;  // "Class.variable"
+  std::function<void(const YAML::Node&, CodecContext&)> parse;
+  std::function<std::string()> format;
+};
+
+struct ClassInfo {
+  std::string name;
+  const ClassInfo* base = nullptr;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+  std::uint8_t hooks = 0;
+  std::function<bool(const Component&)> isInstance;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* FindField(const std::string& name) const;
+  const OpInfo* FindOp(const std::string& name) const;
+  bool IsA(const ClassInfo& other) const;
+};
+
+class Registry;
+
+template <class T>
+class ClassBuilder {
+ public:
+  ClassBuilder(Registry& registry, ClassInfo& info) : registry_(registry), info_(info) {}
+
+  template <class F, class C>
+  ClassBuilder& Field(const std::string& name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back(FieldInfo{
+        name,
+        [member](Component& c, const YAML::Node& n, CodecContext& ctx) {
+          Codec<F>::Parse(n, static_cast<T&>(c).*member, ctx);
+        },
+        [member](const Component& c) { return Codec<F>::Format(static_cast<const T&>(c).*member); }});
+    return *this;
+  }
+
+  template <class C>
+  ClassBuilder& Op(const std::string& name, void (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.ops.push_back(
+        OpInfo{name, ArgKind::None, false, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+  template <class C, class A>
+  ClassBuilder& Op(const std::string& name, void (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using D = std::decay_t<A>;
+    OpInfo op{name, KindOf<D>(), false, nullptr};
+    op.call = [fn](Component& c, const Arg& a) {
+      if constexpr (std::is_same_v<D, ObjectHandle>) {
+        (static_cast<T&>(c).*fn)(std::holds_alternative<ObjectHandle>(a) ? std::get<ObjectHandle>(a)
+                                                                          : ObjectHandle());
+      } else {
+        (static_cast<T&>(c).*fn)(std::holds_alternative<D>(a) ? std::get<D>(a) : D{});
+      }
+    };
+    info_.ops.push_back(std::move(op));
+    return *this;
+  }
+
+  // A routine started by its name (so it can be stopped by name).
+  template <class C>
+  ClassBuilder& Routine(const std::string& name, eng::Routine (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.ops.push_back(OpInfo{name, ArgKind::None, true, [fn, name](Component& c, const Arg&) {
+                                 c.StartRoutine((static_cast<T&>(c).*fn)(), name);
+                               }});
+    return *this;
+  }
+
+  template <class V>
+  ClassBuilder& Static(const std::string& name, V* variable);
+
+ private:
+  template <class D>
+  static constexpr ArgKind KindOf() {
+    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
+    else {
+      static_assert(std::is_same_v<D, ObjectHandle>, "operation argument type not supported");
+      return ArgKind::Object;
+    }
+  }
+
+  Registry& registry_;
+  ClassInfo& info_;
+};
+
+class Registry {
+ public:
+  Registry();
+
+  // Registers T under a name; Base must already be registered. "Component", the root of every
+  // class, is registered by the constructor with the operation SetEnabled(bool).
+  template <class T, class Base = Component>
+  ClassBuilder<T> Class(const std::string& name) {
+    static_assert(std::is_base_of_v<Base, T>);
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->type = typeid(T);
+    info->base = std::is_same_v<T, Component> ? nullptr : Find(typeid(Base));
+    if (!std::is_same_v<T, Component> && !info->base)
+      throw std::logic_error("base class of " + name + " is not registered");
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T> &&
+                  !std::is_same_v<T, Component>)
+      info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->hooks = HooksOf<T>();
+    info->isInstance = [](const Component& c) {
+      if constexpr (std::is_same_v<T, Component>) {
+        return true;
+      } else {
+        return dynamic_cast<const T*>(&c) != nullptr;
+      }
+    };
+    ClassInfo& ref = Add(std::move(info));
+    return ClassBuilder<T>(*this, ref);
+  }
+
+  const ClassInfo* Find(const std::string& name) const;
+  const ClassInfo* Find(std::type_index type) const;
+  const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
+
+  void AddStatic(StaticInfo info);
+  const StaticInfo* FindStatic(const std::string& qualifiedName) const;
+  std::vector<std::string> StaticNames() const;
+
+ private:
+  ClassInfo& Add(std::unique_ptr<ClassInfo> info);
+
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::map<std::string, ClassInfo*> byName_;
+  std::map<std::type_index, ClassInfo*> byType_;
+  std::map<std::string, StaticInfo> statics_;
+};
+
+template <class T>
+template <class V>
+ClassBuilder<T>& ClassBuilder<T>::Static(const std::string& name, V* variable) {
+  registry_.AddStatic(StaticInfo{
+      info_.name + "." + name,
+      [variable](const YAML::Node& n, CodecContext& ctx) { Codec<V>::Parse(n, *variable, ctx); },
+      [variable] { return Codec<V>::Format(*variable); }});
+  return *this;
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+// Resumable routines as C++20 coroutines. A routine is a member coroutine returning Routine; it
+// suspends on one of the wait objects below and the world resumes it in the frame phase that
+// the wait names. The world owns the coroutine frame once the routine is started.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace eng {
+
+struct WaitSeconds {  // game time: never fires at time scale 0
+  double seconds;
+};
+struct WaitRealSeconds {  // unscaled time
+  double seconds;
+};
+struct WaitFrame {};       // resumes in the next frame, whatever the time scale
+struct WaitEndOfFrame {};  // resumes after drawing in this frame
+struct WaitUntil {         // checked once per frame
+  std::function<bool()> condition;
+};
+
+enum class WaitKind { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double seconds = 0.0;
+    std::function<bool()> condition;
+    std::exception_ptr error;
+
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    std::suspend_always await_transform(WaitSeconds w) {
+      wait = WaitKind::Seconds;
+      seconds = w.seconds;
+      return {};
+    }
+    std::suspend_always await_transform(WaitRealSeconds w) {
+      wait = WaitKind::RealSeconds;
+      seconds = w.seconds;
+      return {};
+    }
+    std::suspend_always await_transform(WaitFrame) {
+      wait = WaitKind::Frame;
+      return {};
+    }
+    std::suspend_always await_transform(WaitEndOfFrame) {
+      wait = WaitKind::EndOfFrame;
+      return {};
+    }
+    std::suspend_always await_transform(WaitUntil w) {
+      wait = WaitKind::Until;
+      condition = std::move(w.condition);
+      return {};
+    }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+  Handle Release() { return std::exchange(handle_, {}); }
+  explicit operator bool() const { return static_cast<bool>(handle_); }
+
+ private:
+  Handle handle_;
+};
+
+}  // namespace eng

@@ -1,0 +1,238 @@
+// The world: the live scene tree, the frame loop, game time, routines and timed calls, scene
+// loading and the services behaviours reach through their component (store, input, physics,
+// application, log, settings). Everything runs on one thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace eng {
+
+class KeyValueStore;
+class Physics;
+class Input;
+class Application;
+class Settings;
+struct SceneBlueprint;
+
+// An asynchronous scene load: built at once, activated at the end of a frame once allowed.
+struct AsyncLoad {
+  std::string scene;
+  bool allowActivation = true;
+  bool isDone = false;
+  float progress = 0.0f;  // 0.9 while activation is held back, 1 when done
+};
+
+class World {
+ public:
+  World(Registry& registry, std::unique_ptr<KeyValueStore> store);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Registry& registry() { return registry_; }
+  Log& log() { return log_; }
+  KeyValueStore& store() { return *store_; }
+  Physics& physics() { return *physics_; }
+  Input& input() { return *input_; }
+  Application& app() { return *app_; }
+  Settings& settings() { return *settings_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  double timeScale() const { return time_.timeScale; }
+
+  // ---- objects ----
+  // A new, active root object of the active scene (woken at once).
+  SceneObject& CreateObject(const std::string& name, SceneObject* parent = nullptr);
+  // Destroys at the end of the frame, or once `delay` seconds of game time have passed.
+  void Destroy(SceneObject& object, double delay = 0.0);
+  void Destroy(Component& component);
+  void MarkSurvivesSceneLoads(SceneObject& object);
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+  // Lookups see only objects active in the hierarchy, in enumeration order (depth-first, parents
+  // before children, siblings in order; the active scene's roots, then the survivors').
+  SceneObject* Find(std::string_view nameOrPath) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
+  // Every object active in the hierarchy, in enumeration order.
+  void ForEachActive(const std::function<void(SceneObject&)>& fn) const;
+  // Every object, active or not, in enumeration order.
+  void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+
+  // ---- frames ----
+  void RunFrame(double realStep);
+  // Set by the application's quit; the runner stops when it reads true.
+  bool quitRequested() const;
+  void RequestQuit() { quitRequested_ = true; }
+
+  // ---- routines and timed calls ----
+  bool StartRoutine(Component& owner, Routine routine, const std::string& name);
+  void StopRoutine(Component& owner, const std::string& name);
+  void StopAllRoutines(Component& owner);
+  void Invoke(Component& owner, const std::string& op, double delay, double rate);
+  void CancelInvoke(Component& owner, const std::string& op);  // empty op: all of them
+  bool IsInvoking(const Component& owner, const std::string& op) const;
+  std::size_t pendingScheduled() const { return entries_.size(); }
+
+  // ---- scenes ----
+  // Scene files by name, in build order; the scene loader reads them.
+  void SetBuildList(std::vector<std::pair<std::string, std::string>> nameAndFile);
+  const std::vector<std::pair<std::string, std::string>>& buildList() const { return buildList_; }
+  int BuildIndexOf(const std::string& name) const;
+  // Takes effect at the end of the frame. Unknown names and indexes are logged and ignored.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  void LoadSceneFile(const std::string& path);  // a scene outside the build list
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+  // Loads at once, outside any frame (start-up and tests). Returns false (logged) on error.
+  bool LoadSceneNow(const std::string& nameOrPath);
+  const std::string& activeSceneName() const { return sceneName_; }
+  int activeSceneIndex() const { return sceneIndex_; }
+  // Hook that turns a scene file into a blueprint; set by the scene loader module.
+  using SceneBuilder = std::function<bool(World&, const std::string& file, const std::string& name)>;
+
+  // ---- used by SceneObject, Component and the scene loader ----
+  void OnAttachedActivation(SceneObject& root);  // wake and enable a subtree that became active
+  void PropagateActive(SceneObject& object);
+  void AttachRoot(std::unique_ptr<SceneObject> root);
+  std::unique_ptr<SceneObject> DetachFromParent(SceneObject& object);
+  void ComponentEnabledChanged(Component& c);
+  void ComponentAdded(Component& c);
+  std::string sceneFileOf(const std::string& name) const;
+
+ private:
+  struct Entry {
+    enum class Kind { Routine, TimedCall } kind;
+    Component* owner;
+    std::string name;
+    Routine::Handle routine;  // routines
+    const OpInfo* op = nullptr;  // timed calls
+    double rate = 0.0;        // repeating timed calls
+    bool alive = true;
+    bool running = false;
+    std::int64_t frameQueued = 0;
+  };
+  struct Due {
+    double time;
+    std::uint64_t seq;
+    std::uint64_t id;
+    bool operator>(const Due& o) const { return time != o.time ? time > o.time : seq > o.seq; }
+  };
+  using DueQueue = std::priority_queue<Due, std::vector<Due>, std::greater<Due>>;
+  struct PendingLoad {
+    std::string nameOrPath;
+    std::shared_ptr<AsyncLoad> async;
+  };
+
+  void RunStarts();
+  void RunPhysics();
+  void RunScheduled();
+  void RunEndOfFrame();
+  void RunDestruction();
+  void RunSceneSwitch();
+
+  void Wake(SceneObject& o);
+  void Deactivated(SceneObject& o);
+  void SetLive(Component& c, bool live);
+  void ListAdd(int list, Component& c);
+  void ListRemove(int list, Component& c);
+  void CompactLists();
+  void KillScheduledOf(Component& c);
+  void ResumeRoutine(std::uint64_t id);
+  void QueueWait(std::uint64_t id);
+  void DestroyNow(SceneObject& o);
+  void DestroyComponentNow(Component& c);
+  bool SwitchScene(const std::string& nameOrPath);
+  void ForEachIn(const std::vector<std::unique_ptr<SceneObject>>& list, bool activeOnly,
+                 const std::function<void(SceneObject&)>& fn) const;
+
+  Registry& registry_;
+  Log log_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Application> app_;
+  Time time_;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;      // the active scene
+  std::vector<std::unique_ptr<SceneObject>> survivors_;  // marked to survive scene loads
+
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> lists_[3];  // update, step, after-update; null holes compacted per frame
+  bool listHoles_ = false;
+
+  std::unordered_map<std::uint64_t, Entry> entries_;
+  std::unordered_map<Component*, std::vector<std::uint64_t>> entriesByOwner_;
+  DueQueue gameDue_, realDue_;
+  std::vector<std::uint64_t> frameWaits_, endOfFrameWaits_, untilWaits_;
+  std::unordered_map<std::uint64_t, std::function<bool()>> conditions_;
+  std::uint64_t nextId_ = 1, nextSeq_ = 1;
+
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct DelayedDestroy {
+    double time;
+    std::uint64_t seq;
+    ObjectHandle target;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+
+  std::vector<std::pair<std::string, std::string>> buildList_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  std::optional<PendingLoad> pendingLoad_;
+  std::vector<PendingLoad> heldLoads_;
+  std::int64_t destroyingDepth_ = 0;
+
+  friend class SceneObject;
+  friend class Component;
+};
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *c;
+  AddComponent(std::move(c), world_.registry().Find(typeid(T)), HooksOf<T>());
+  return ref;
+}
+
+template <class T>
+T* World::FindObjectOfType() const {
+  T* found = nullptr;
+  ForEachActive([&](SceneObject& o) {
+    if (!found) found = o.GetComponent<T>();
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+  std::vector<T*> out;
+  ForEachActive([&](SceneObject& o) {
+    for (T* c : o.GetComponents<T>()) out.push_back(c);
+  });
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+// The rideable scooters and heavy bike.
+#pragma once
+
+#include "engine/kits/ArcadeVehicle.h"
+
+namespace eng {
+
+class BikeController : public ArcadeVehicle {};
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#include "engine/kits/CutscenePlayer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;  // game time is summed from many small steps
+}  // namespace
+
+void CutscenePlayer::Play() {
+  playing = true;
+  startedAt = world().time().time;
+}
+
+void CutscenePlayer::OnUpdate() {
+  if (!playing) return;
+  const double length = timeline ? timeline->duration : 0.0;
+  if (world().time().time + kTimeEpsilon >= startedAt + length) playing = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#include "engine/kits/HelicopterController.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+void HelicopterController::ExtraMotion(float dt) {
+  const float lift = world().input().GetAxis("Lift");
+  if (lift == 0.0f) return;
+  glm::vec3 p = transform().position();
+  const float y = std::max(minHeight, p.y + lift * liftSpeed * dt);
+  if (y == p.y) return;
+  p.y = y;
+  transform().SetPosition(p);
+}
+
+}  // namespace eng

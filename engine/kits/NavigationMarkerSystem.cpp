@@ -1,0 +1,39 @@
+#include "engine/kits/NavigationMarkerSystem.h"
+
+#include <limits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/kits/NavigationTarget.h"
+#include "engine/media/Media.h"
+
+namespace eng {
+
+SceneObject* NavigationMarkerSystem::CurrentTarget() const {
+  if (target) return target.get();
+  const glm::vec3 from = playerController->transform().position();
+  SceneObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (NavigationTarget* t : world().FindObjectsOfType<NavigationTarget>()) {
+    if (!t->enabled()) continue;
+    const float d = glm::length(t->object().transform().position() - from);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = &t->object();
+    }
+  }
+  return best;
+}
+
+void NavigationMarkerSystem::OnAfterUpdate() {
+  tracking = false;
+  if (!playerCamera || !playerController) return;
+  SceneObject* to = CurrentTarget();
+  if (!to) return;
+  const glm::vec3 offset = to->transform().position() - playerController->transform().position();
+  targetDistance = glm::length(offset);
+  targetDirection = targetDistance > 0.0f ? offset / targetDistance : glm::vec3(0.0f);
+  tracking = true;
+}
+
+}  // namespace eng

@@ -1,0 +1,135 @@
+// Animation, audio and drawing state. Headless, this is all there is; the windowed player reads it
+// to draw and play. Every duration counts game time, so time scale 0 freezes clips and sounds.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Codec.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace eng {
+
+class Registry;
+class World;
+
+// An animation controller: parameters, layer weights and the state last played.
+class Animator : public Component {
+ public:
+  std::string currentState;  // the state last played; the scene gives the initial one
+  std::string avatar;
+  float speed = 1.0f;
+  std::vector<std::string> boolParams;  // parameters declared up front, all starting false
+
+  void SetBool(const std::string& name, bool v) { bools_[name] = v; }
+  bool GetBool(const std::string& name) const;
+  // Layer 0 weighs 1 and every other layer 0 until set.
+  void SetLayerWeight(int layer, float weight) { weights_[layer] = weight; }
+  float GetLayerWeight(int layer) const;
+  void Play(std::string state) { currentState = std::move(state); }
+  // Triggers stay set until reset: no state machine consumes them here.
+  void SetTrigger(std::string name) { triggers_.insert(std::move(name)); }
+  void ResetTrigger(std::string name) { triggers_.erase(name); }
+  bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) != 0; }
+
+  void OnWake() override;
+
+ private:
+  std::map<std::string, bool> bools_;
+  std::map<int, float> weights_;
+  std::set<std::string> triggers_;
+};
+
+// Named clips of fixed lengths, one playing at a time.
+class LegacyAnimation : public Component {
+ public:
+  std::vector<std::string> clips;
+  std::vector<float> lengths;  // seconds, by position in `clips`
+  bool playAutomatically = false;
+  std::string defaultClip;  // played at start when playAutomatically; the first clip if empty
+
+  std::string playing;  // the clip last played, empty when stopped
+  double playingSince = 0.0;
+
+  // Restarts the clip; an unknown clip is logged and changes nothing.
+  void Play(std::string clip);
+  void Stop() { playing.clear(); }
+  bool isPlaying() const;
+  bool isPlaying(const std::string& clip) const { return clip == playing && isPlaying(); }
+  // 0 for an unknown clip or one without a length.
+  float Length(const std::string& clip) const;
+
+  void OnStart() override;
+  void OnDisable() override { Stop(); }
+};
+
+class AudioSource : public Component {
+ public:
+  std::string clip;
+  bool loop = false;
+  bool playOnAwake = false;  // plays each time the source is enabled
+  float volume = 1.0f;
+  float clipLength = 1.0f;  // nominal; a non-looping play ends after this much game time
+
+  int playCount = 0;
+  bool playing = false;  // set by Play, cleared by Stop; see isPlaying for the clip running out
+  double playStartTime = 0.0;
+
+  // From the start, also when already playing.
+  void Play();
+  void Stop() { playing = false; }
+  bool isPlaying() const;
+
+  void OnEnable() override;
+  void OnDisable() override { Stop(); }
+};
+
+class SpriteRenderer : public Component {
+ public:
+  std::string sprite;
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+  bool flipX = false;
+};
+
+enum class PrimitiveShape { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+template <>
+struct EnumNames<PrimitiveShape> {
+  static constexpr const char* names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+};
+
+// A shared material: one object in a scene's asset area carries it, renderers refer to it.
+class Material : public Component {
+ public:
+  std::string mainTexture;
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class MeshRenderer : public Component {
+ public:
+  PrimitiveShape shape = PrimitiveShape::Cube;
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+  Handle<Material> material;  // may be empty
+
+  // The colour to draw with: the renderer's own tinted by the material's.
+  glm::vec4 drawColor() const { return material ? material->color * color : color; }
+};
+
+class Camera : public Component {
+ public:
+  float depth = 0.0f;         // the enabled camera of highest depth draws the world
+  float fieldOfView = 60.0f;  // vertical, degrees
+  glm::vec4 background{0.19f, 0.3f, 0.47f, 1.0f};
+};
+
+// The camera that draws: enabled, on an object active in the hierarchy, of the highest depth;
+// on a tie the first in enumeration order. Null when there is none.
+Camera* ActiveCamera(World& world);
+
+void RegisterMediaClasses(Registry& reg);
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#include "engine/core/Registry.h"
+#include "engine/media/Media.h"
+
+namespace eng {
+
+void RegisterMediaClasses(Registry& reg) {
+  reg.Class<Animator>("Animator")
+      .Field("currentState", &Animator::currentState)
+      .Field("avatar", &Animator::avatar)
+      .Field("speed", &Animator::speed)
+      .Field("boolParams", &Animator::boolParams)
+      .Op("Play", &Animator::Play)
+      .Op("SetTrigger", &Animator::SetTrigger)
+      .Op("ResetTrigger", &Animator::ResetTrigger);
+  reg.Class<LegacyAnimation>("LegacyAnimation")
+      .Field("clips", &LegacyAnimation::clips)
+      .Field("lengths", &LegacyAnimation::lengths)
+      .Field("playAutomatically", &LegacyAnimation::playAutomatically)
+      .Field("defaultClip", &LegacyAnimation::defaultClip)
+      .Op("Play", &LegacyAnimation::Play)
+      .Op("Stop", &LegacyAnimation::Stop);
+  reg.Class<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("volume", &AudioSource::volume)
+      .Field("clipLength", &AudioSource::clipLength)
+      .Field("playCount", &AudioSource::playCount)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop);
+  reg.Class<SpriteRenderer>("SpriteRenderer")
+      .Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX);
+  reg.Class<Material>("Material")
+      .Field("mainTexture", &Material::mainTexture)
+      .Field("color", &Material::color);
+  reg.Class<MeshRenderer>("MeshRenderer")
+      .Field("shape", &MeshRenderer::shape)
+      .Field("color", &MeshRenderer::color)
+      .Field("material", &MeshRenderer::material);
+  reg.Class<Camera>("Camera")
+      .Field("depth", &Camera::depth)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("background", &Camera::background);
+}
+
+}  // namespace eng

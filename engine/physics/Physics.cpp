@@ -1,0 +1,181 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+namespace {
+glm::quat WorldRotation(const Collider& c) {
+  return c.object().transform().rotation();
+}
+}  // namespace
+
+void Rigidbody::OnStep() {
+  if (isKinematic || velocity == glm::vec3(0.0f)) return;
+  transform().SetPosition(transform().position() +
+                          velocity * static_cast<float>(world().time().fixedDeltaTime));
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (SceneObject* o = &object(); o; o = o->parent())
+    if (auto* rb = o->GetComponent<Rigidbody>()) return rb;
+  return nullptr;
+}
+
+void Collider::OnEnable() {
+  world().physics().Add(*this);
+}
+void Collider::OnDisable() {
+  world().physics().Remove(*this);
+}
+
+phys::WorldShape BoxCollider::worldShape() const {
+  const Transform& t = object().transform();
+  phys::WorldShape s;
+  s.kind = phys::ShapeKind::Box;
+  s.center = t.TransformPoint(center);
+  s.rotation = WorldRotation(*this);
+  s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+  return s;
+}
+
+phys::WorldShape SphereCollider::worldShape() const {
+  const Transform& t = object().transform();
+  glm::vec3 sc = glm::abs(t.lossyScale());
+  phys::WorldShape s;
+  s.kind = phys::ShapeKind::Sphere;
+  s.center = t.TransformPoint(center);
+  s.radius = radius * std::max({sc.x, sc.y, sc.z});
+  return s;
+}
+
+phys::WorldShape CapsuleCollider::worldShape() const {
+  const Transform& t = object().transform();
+  glm::vec3 sc = glm::abs(t.lossyScale());
+  int axis = std::clamp(direction, 0, 2);
+  float along = sc[axis];
+  float across = std::max(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);
+  phys::WorldShape s;
+  s.kind = phys::ShapeKind::Capsule;
+  s.center = t.TransformPoint(center);
+  s.rotation = WorldRotation(*this);
+  s.axis = axis;
+  s.radius = radius * across;
+  s.halfHeight = std::max(0.0f, height * along * 0.5f - s.radius);
+  return s;
+}
+
+void Physics::Add(Collider& c) {
+  if (c.registered_) return;
+  c.proxy_ = finder_.Add(c.worldShape());
+  c.registered_ = true;
+  byProxy_[c.proxy_] = &c;
+}
+
+void Physics::Remove(Collider& c) {
+  if (!c.registered_) return;
+  phys::ProxyId id = c.proxy_;
+  finder_.Remove(id);
+  byProxy_.erase(id);
+  c.registered_ = false;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < pairs_.size(); ++r)
+    if (pairs_[r].first != id && pairs_[r].second != id) {
+      pairs_[w] = pairs_[r];
+      pairTrigger_[w] = pairTrigger_[r];
+      ++w;
+    }
+  pairs_.resize(w);
+  pairTrigger_.resize(w);
+}
+
+void Physics::Step() {
+  for (auto& [id, c] : byProxy_) {
+    finder_.Update(id, c->worldShape());
+    c->stepBody_ = c->attachedRigidbody();
+  }
+  scratch_.clear();
+  finder_.FindOverlaps(scratch_);
+
+  std::vector<Pair> now;
+  std::vector<char> nowTrigger;
+  now.reserve(scratch_.size());
+  for (const Pair& p : scratch_) {
+    Collider* a = byProxy_.at(p.first);
+    Collider* b = byProxy_.at(p.second);
+    if (!a->stepBody_ && !b->stepBody_) continue;
+    if (&a->object() == &b->object() || (a->stepBody_ && a->stepBody_ == b->stepBody_)) continue;
+    now.push_back(p);
+    nowTrigger.push_back(a->isTrigger || b->isTrigger);
+  }
+
+  // Each event remembers the colliders its pair had when the step began: a handler may switch a
+  // collider off and another on, and the new one can take over the freed proxy id.
+  std::vector<Due> enters, stays, leaves;
+  auto due = [&](const Pair& p, char trig) {
+    return Due{p, byProxy_.at(p.first), byProxy_.at(p.second), trig != 0};
+  };
+  std::size_t i = 0, j = 0;
+  while (i < now.size() || j < pairs_.size()) {
+    if (j == pairs_.size() || (i < now.size() && now[i] < pairs_[j])) {
+      enters.push_back(due(now[i], nowTrigger[i]));
+      ++i;
+    } else if (i == now.size() || pairs_[j] < now[i]) {
+      leaves.push_back(due(pairs_[j], pairTrigger_[j]));
+      ++j;
+    } else {
+      stays.push_back(due(now[i], nowTrigger[i]));
+      ++i;
+      ++j;
+    }
+  }
+  pairs_ = std::move(now);
+  pairTrigger_ = std::move(nowTrigger);
+
+  for (const Due& d : enters) Dispatch(d, Event::Enter);
+  for (const Due& d : stays)
+    if (d.trigger) Dispatch(d, Event::Stay);
+  for (const Due& d : leaves)
+    if (d.trigger) Dispatch(d, Event::Leave);
+}
+
+bool Physics::Registered(phys::ProxyId id, const Collider* c) const {
+  auto it = byProxy_.find(id);
+  return it != byProxy_.end() && it->second == c;
+}
+
+void Physics::Dispatch(const Due& d, Event e) {
+  // Earlier handlers may have switched either side off: events stop with them.
+  auto live = [&] { return Registered(d.pair.first, d.a) && Registered(d.pair.second, d.b); };
+  auto call = [&](Collider& self, Collider& other) {
+    std::vector<SceneObject*> targets{&self.object()};
+    if (self.stepBody_ && &self.stepBody_->object() != &self.object())
+      targets.push_back(&self.stepBody_->object());
+    for (SceneObject* o : targets) {
+      for (std::size_t k = 0; k < o->components().size(); ++k) {
+        if (!live()) return;
+        Component* comp = o->components()[k].get();
+        if (!comp->isActiveAndEnabled()) continue;
+        if (!d.trigger) {
+          comp->OnCollisionEnter(other);
+        } else if (e == Event::Enter) {
+          comp->OnTriggerEnter(other);
+        } else if (e == Event::Stay) {
+          comp->OnTriggerStay(other);
+        } else {
+          comp->OnTriggerLeave(other);
+        }
+      }
+    }
+  };
+  if (!live()) return;
+  call(*d.a, *d.b);
+  if (!live()) return;
+  call(*d.b, *d.a);
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+// Overlap bookkeeping over the pair finder: which collider pairs touch, and the enter, stay,
+// leave and collision-enter events that follow, raised at the end of each physics step in a
+// fixed order (enters, then stays, then leaves; each by ascending pair).
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/PairFinder.h"
+
+namespace eng {
+
+class World;
+class Collider;
+
+class Physics {
+ public:
+  explicit Physics(World& world) : world_(world) {}
+
+  void Add(Collider& c);
+  // Drops the collider and its pairs without raising leave events.
+  void Remove(Collider& c);
+  void Step();
+  std::size_t colliderCount() const { return byProxy_.size(); }
+  std::size_t pairCount() const { return pairs_.size(); }
+
+ private:
+  using Pair = std::pair<phys::ProxyId, phys::ProxyId>;
+  enum class Event { Enter, Stay, Leave };
+  struct Due {
+    Pair pair;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+  };
+  bool Registered(phys::ProxyId id, const Collider* c) const;
+  void Dispatch(const Due& d, Event e);
+
+  World& world_;
+  phys::PairFinder finder_;
+  std::unordered_map<phys::ProxyId, Collider*> byProxy_;
+  std::vector<Pair> pairs_;  // overlapping pairs that count, sorted
+  std::vector<char> pairTrigger_;
+  std::vector<Pair> scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+// Scene files: YAML documents that describe a scene's objects, their components and field
+// values, references by path, bindings of events to named operations, and templates. See
+// docs/scenes.md for the format.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+class World;
+
+struct SceneBuild {
+  bool ok = false;
+  std::string error;  // "file:line: object 'path' field 'name': what"
+  std::string name;   // the scene's name (its file's stem unless the file names it)
+  std::vector<std::unique_ptr<SceneObject>> roots;  // detached, not yet woken
+};
+
+// Reads and validates the whole file and builds its objects without waking them. On any error
+// nothing is returned but the error.
+SceneBuild BuildScene(World& world, const std::string& file);
+SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel);
+
+// The build list: "scenes: [{name: N, file: F}, ...]", files relative to the list's folder.
+// Returns an error text, empty on success.
+std::string ReadBuildList(const std::string& file, std::vector<std::pair<std::string, std::string>>& out);
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+// libFuzzer entry: any bytes given to the scene loader must come back as a scene or an error,
+// never a crash, a hang or a leak. The world and registry are made once and reused, since a
+// build that fails leaves the world untouched and one that succeeds is only discarded.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/EngineClasses.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace {
+
+struct Harness {
+  eng::Registry registry;
+  std::unique_ptr<eng::World> world;
+  Harness() {
+    eng::RegisterEngineClasses(registry);
+    world = std::make_unique<eng::World>(registry, nullptr);
+    world->log().SetSink({});
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Harness* h = new Harness();  // lives for the whole fuzzing process
+  std::string text(reinterpret_cast<const char*>(data), size);
+  eng::SceneBuild built = eng::BuildSceneFromText(*h->world, text, "fuzz.yaml");
+  if (!built.ok && built.error.rfind("fuzz.yaml:", 0) != 0)
+    __builtin_trap();  // errors name the file
+  return 0;
+}

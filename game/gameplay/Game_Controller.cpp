@@ -1,0 +1,608 @@
+#include "game/gameplay/Game_Controller.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/kits/NavigationMarkerSystem.h"
+#include "engine/kits/Timeline.h"
+#include "engine/media/Media.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Ui.h"
+#include "game/frontend/Character_Selection.h"
+#include "game/frontend/LevelSelectionHandler.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/Player_Selection.h"
+#include "game/gameplay/Timer.h"
+#include "game/services/ZantivAds.h"
+#include "game/state/GameConfiguration.h"
+#include "game/tasks/Conversation_Handler.h"
+#include "game/tasks/Door_Action.h"
+
+namespace game {
+
+eng::Handle<Game_Controller> Game_Controller::instance;
+bool Game_Controller::isfailed = false;
+
+namespace {
+
+constexpr int kStoryLevels = 5;
+constexpr int kPlayerCharacters = 2;
+constexpr int kBikes = 3;
+constexpr const char* kUnlockedKey = "Unlocked";
+
+// Entry i of a scene array, or null when the array is too short: bad scene data skips the step
+// (it was reported when the hub woke) instead of reading past the end.
+template <class T>
+const T* At(const std::vector<T>& v, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)]
+                                                          : nullptr;
+}
+
+void SetActive(const eng::ObjectHandle& o, bool active) {
+  if (o) o->SetActive(active);
+}
+void SetActive(const eng::ObjectHandle* o, bool active) {
+  if (o) SetActive(*o, active);
+}
+void SetActive(eng::SceneObject* o, bool active) {
+  if (o) o->SetActive(active);
+}
+void EnableOverlay(const eng::Handle<eng::Canvas>& c, bool enabled) {
+  if (c) c->SetEnabled(enabled);
+}
+void ActivateWithParent(const eng::ObjectHandle& o) {
+  if (!o) return;
+  if (o->parent()) o->parent()->SetActive(true);
+  o->SetActive(true);
+}
+// Position first, then rotation, both in world space.
+void MoveTo(const eng::ObjectHandle& body, const eng::SceneObject* pose) {
+  if (!body || !pose) return;
+  body->transform().SetPosition(pose->transform().position());
+  body->transform().SetRotation(pose->transform().rotation());
+}
+eng::Handle<eng::Camera> CameraOn(const eng::ObjectHandle& o) {
+  eng::Camera* c = o ? o->GetComponent<eng::Camera>() : nullptr;
+  return c ? c->HandleAs<eng::Camera>() : eng::Handle<eng::Camera>();
+}
+eng::Handle<eng::Camera> CameraUnder(const eng::ObjectHandle& o) {
+  eng::Camera* c = o ? o->GetComponentInChildren<eng::Camera>() : nullptr;
+  return c ? c->HandleAs<eng::Camera>() : eng::Handle<eng::Camera>();
+}
+const char* BoolText(bool b) {
+  return b ? "True" : "False";
+}
+
+}  // namespace
+
+// ---- start-up ----
+
+void Game_Controller::OnWake() {
+  instance = HandleAs<Game_Controller>();
+  ReportBadSceneData();
+
+  SetActive(SoundSource, !MainMenu::IsSoundOff);
+  SetActive(MusicSource, !MainMenu::IsMusicOff);
+
+  const int character = Player_Selection::character_no;
+  for (const auto& model : PlayerModels) SetActive(model, false);
+  SetActive(At(PlayerModels, character), true);
+  if (const std::string* avatar = At(PlayerAvators, character); avatar && Player)
+    if (auto* animator = Player->GetComponent<eng::Animator>()) animator->avatar = *avatar;
+
+  PlaceParkedVehicle();
+}
+
+void Game_Controller::PlaceParkedVehicle() {
+  const int v = Character_Selection::character_no;
+  eng::ObjectHandle parked;
+  if (v >= 0 && v <= 2) {
+    if (const auto* bike = At(dummybikes, v)) parked = *bike;
+  } else if (v == 3) {
+    parked = DummyVan;
+  } else if (v == 4) {
+    parked = DummyHelicopter;
+  } else {
+    return;
+  }
+  ActivateWithParent(parked);
+  if (const auto* spawn = At(Vehicle_Positions, LevelSelectionHandler::Level_No))
+    MoveTo(parked, spawn->get());
+}
+
+// The scene is meant to hold one entry per story level, per character and per bike, and every
+// reference. Anything else is named here once; the steps that need it are then skipped.
+void Game_Controller::ReportBadSceneData() {
+  const std::string who = "Game_Controller on '" + object().path() + "': ";
+  auto need = [&](const char* field, std::size_t have, int needed) {
+    if (have < static_cast<std::size_t>(needed))
+      log().Error(who + "field '" + field + "' needs " + std::to_string(needed) + " entries, has " +
+                  std::to_string(have));
+  };
+  need("Levels", Levels.size(), kStoryLevels);
+  need("LevelStartingCutscenes", LevelStartingCutscenes.size(), kStoryLevels);
+  need("levelsTimeline", levelsTimeline.size(), kStoryLevels);
+  need("Player_Positions", Player_Positions.size(), kStoryLevels);
+  need("Vehicle_Positions", Vehicle_Positions.size(), kStoryLevels);
+  need("PlayerModels", PlayerModels.size(), kPlayerCharacters);
+  need("PlayerAvators", PlayerAvators.size(), kPlayerCharacters);
+  need("playerBikes", playerBikes.size(), kBikes);
+  need("dummybikes", dummybikes.size(), kBikes);
+
+  auto entries = [&](const char* field, const auto& list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (!list[i])
+        log().Error(who + "field '" + field + "' entry " + std::to_string(i) + " is not set");
+  };
+  entries("Levels", Levels);
+  entries("LevelStartingCutscenes", LevelStartingCutscenes);
+  entries("levelsTimeline", levelsTimeline);
+  entries("Player_Positions", Player_Positions);
+  entries("Vehicle_Positions", Vehicle_Positions);
+  entries("PlayerModels", PlayerModels);
+  entries("playerBikes", playerBikes);
+  entries("dummybikes", dummybikes);
+  entries("GameUI", GameUI);
+
+  std::string missing;
+  auto ref = [&](const char* field, bool set) {
+    if (!set) missing += (missing.empty() ? "" : ", ") + std::string(field);
+  };
+  ref("EmptyPanel", bool(EmptyPanel));
+  ref("ObjectivePanel", bool(ObjectivePanel));
+  ref("CompletedPanel", bool(CompletedPanel));
+  ref("LevelCompMsg", bool(LevelCompMsg));
+  ref("PausePanel", bool(PausePanel));
+  ref("FailedPanel", bool(FailedPanel));
+  ref("LevelfailMsg", bool(LevelfailMsg));
+  ref("watchvideoPanel", bool(watchvideoPanel));
+  ref("CoinsImage", bool(CoinsImage));
+  ref("MissionCompletedMsg", bool(MissionCompletedMsg));
+  ref("RateusPanel", bool(RateusPanel));
+  ref("RateusFeedbackPanel", bool(RateusFeedbackPanel));
+  ref("dialogText", bool(dialogText));
+  ref("next_dialogBtn", bool(next_dialogBtn));
+  ref("Player", bool(Player));
+  ref("PlayerCamera", bool(PlayerCamera));
+  ref("PlayerCanvas", bool(PlayerCanvas));
+  ref("DummyPlayer", bool(DummyPlayer));
+  ref("StartCamera", bool(StartCamera));
+  ref("chefPlayer", bool(chefPlayer));
+  ref("ChefCamer", bool(ChefCamer));
+  ref("bikeCamera", bool(bikeCamera));
+  ref("bikeController", bool(bikeController));
+  ref("pizza_Van", bool(pizza_Van));
+  ref("vanCamera", bool(vanCamera));
+  ref("vanController", bool(vanController));
+  ref("helicopter", bool(helicopter));
+  ref("helicopterCamera", bool(helicopterCamera));
+  ref("heliController", bool(heliController));
+  ref("DummyVan", bool(DummyVan));
+  ref("DummyHelicopter", bool(DummyHelicopter));
+  ref("navigationCanvas", bool(navigationCanvas));
+  ref("SoundSource", bool(SoundSource));
+  ref("MusicSource", bool(MusicSource));
+  ref("ClickSound", bool(ClickSound));
+  if (!missing.empty()) log().Error(who + "references not set: " + missing);
+
+  if (DummyVan && DummyVan->childCount() == 0)
+    log().Error(who + "field 'DummyVan' needs a first child (where the van is placed)");
+
+  const int level = LevelSelectionHandler::Level_No;
+  if (level < 0 || level >= kStoryLevels)
+    log().Error(who + "LevelSelectionHandler.Level_No is " + std::to_string(level) +
+                "; story levels are 0 to 4");
+  const int character = Player_Selection::character_no;
+  if (character < 0 || character >= kPlayerCharacters)
+    log().Error(who + "Player_Selection.character_no is " + std::to_string(character) +
+                "; characters are 0 and 1");
+}
+
+void Game_Controller::OnStart() {
+  isfailed = false;
+  totalresume = 0;
+  level_no = LevelSelectionHandler::Level_No;
+
+  SetActive(At(Levels, level_no), true);
+  SetActive(At(LevelStartingCutscenes, level_no), true);
+
+  SetActive(StartCamera, true);
+  SetActive(EmptyPanel, true);
+  SetActive(Player, false);
+  SetActive(PlayerCamera, false);
+  EnableOverlay(PlayerCanvas, false);
+
+  StartRoutine(StartingAnim(), "StartingAnim");
+  FindNavigationSystem();
+}
+
+// The last system not yet pointed at anything, else any one. A scene without any keeps the
+// reference it was given rather than losing it.
+void Game_Controller::FindNavigationSystem() {
+  auto systems = world().FindObjectsOfType<eng::NavigationMarkerSystem>();
+  eng::NavigationMarkerSystem* chosen = nullptr;
+  for (auto* s : systems)
+    if (!s->playerCamera && !s->playerController) chosen = s;
+  if (!chosen && !systems.empty()) chosen = systems.front();
+  if (chosen) navigation_system = chosen->HandleAs<eng::NavigationMarkerSystem>();
+}
+
+eng::Routine Game_Controller::StartingAnim() {
+  double duration = 0.0;
+  if (const auto* timeline = At(levelsTimeline, level_no); timeline && *timeline)
+    duration = (*timeline)->duration;
+  co_await eng::WaitSeconds{duration};
+  SetActive(At(LevelStartingCutscenes, level_no), false);
+  SetActive(ObjectivePanel, true);
+}
+
+void Game_Controller::skip() {
+  StopRoutine("StartingAnim");
+  SetActive(At(LevelStartingCutscenes, level_no), false);
+  SetActive(ObjectivePanel, true);
+}
+
+void Game_Controller::Game_Start() {
+  SetActive(StartCamera, false);
+  SetActive(ObjectivePanel, false);
+  SetActive(EmptyPanel, true);
+
+  Timer::GameStarted = true;
+
+  SetActive(DummyPlayer, false);
+  SetActive(Player, true);
+  SetActive(PlayerCamera, true);
+  EnableOverlay(PlayerCanvas, true);
+
+  if (!navigation_system)
+    if (auto* any = world().FindObjectOfType<eng::NavigationMarkerSystem>())
+      navigation_system = any->HandleAs<eng::NavigationMarkerSystem>();
+  if (navigation_system) {
+    PointMarkersAt(CameraOn(PlayerCamera), Player);
+    EnableOverlay(navigationCanvas, true);
+    navigation_system->object().SetActive(true);
+  } else {
+    log().Error("Game_Controller on '" + object().path() +
+                "': no navigation-marker system in the scene; the markers follow nobody");
+  }
+
+  if (const auto* spawn = At(Player_Positions, level_no)) MoveTo(Player, spawn->get());
+
+  PlayClick();
+  Timer::timeup = false;
+  SetGameUI(true);
+
+  if (LevelSelectionHandler::Level_No == 0)
+    if (eng::SceneObject* ride = world().FindWithTag("RidePos")) SetActive(ride->child(0), true);
+}
+
+void Game_Controller::PointMarkersAt(eng::Handle<eng::Camera> camera,
+                                     const eng::ObjectHandle& body) {
+  if (!navigation_system) return;
+  navigation_system->playerCamera = std::move(camera);
+  navigation_system->playerController = body;
+}
+
+// ---- player modes ----
+
+void Game_Controller::rideOn() {
+  SetActive(Player, false);
+  SetActive(PlayerCamera, false);
+  EnableOverlay(PlayerCanvas, false);
+
+  if (eng::SceneObject* ride = world().FindWithTag("RidePos")) {
+    if (auto* zone = ride->GetComponent<eng::Collider>()) zone->SetEnabled(false);
+    SetActive(ride->child(0), false);
+  }
+
+  const int v = Character_Selection::character_no;
+  if (v >= 0 && v <= 2) {
+    const auto* bike = At(playerBikes, v);
+    const auto* parked = At(dummybikes, v);
+    if (!bike || !parked) return;
+    MoveTo(*bike, parked->get());
+    SetActive(*parked, false);
+    ActivateWithParent(*bike);
+    SetActive(bikeCamera, true);
+    EnableOverlay(bikeController, true);
+    const auto camera = CameraOn(bikeCamera);
+    PointMarkersAt(camera, *bike);
+    if (v == 0) {
+      auto systems = world().FindObjectsOfType<eng::NavigationMarkerSystem>();
+      for (auto* s : systems) {
+        s->playerCamera = camera;
+        s->playerController = *bike;
+      }
+      if (!systems.empty())
+        navigation_system = systems.back()->HandleAs<eng::NavigationMarkerSystem>();
+    }
+  } else if (v == 3) {
+    MoveTo(pizza_Van, DummyVan ? DummyVan->child(0) : nullptr);
+    SetActive(DummyVan, false);
+    ActivateWithParent(pizza_Van);
+    SetActive(vanCamera, true);
+    EnableOverlay(vanController, true);
+    PointMarkersAt(CameraUnder(vanCamera), pizza_Van);
+  } else if (v == 4) {
+    MoveTo(helicopter, DummyHelicopter.get());
+    SetActive(DummyHelicopter, false);
+    ActivateWithParent(helicopter);
+    SetActive(helicopterCamera, true);
+    EnableOverlay(heliController, true);
+    PointMarkersAt(CameraOn(helicopterCamera), helicopter);
+  }
+}
+
+void Game_Controller::vehicle_controls(bool) {
+  SetActive(Player, false);
+  SetActive(PlayerCamera, false);
+  EnableOverlay(PlayerCanvas, false);
+
+  if (Character_Selection::bike_Selected) {
+    SetActive(bikeCamera, true);
+    EnableOverlay(bikeController, true);
+  } else if (Character_Selection::Van_Selected) {
+    SetActive(vanCamera, true);
+    EnableOverlay(vanController, true);
+  } else if (Character_Selection::Heli_Selected) {
+    SetActive(helicopterCamera, true);
+    EnableOverlay(heliController, true);
+  }
+
+  const int v = Character_Selection::character_no;
+  if (v >= 0 && v <= 2) {
+    if (const auto* bike = At(playerBikes, v)) ActivateWithParent(*bike);
+  } else if (v == 3) {
+    ActivateWithParent(pizza_Van);
+  } else if (v == 4) {
+    ActivateWithParent(helicopter);
+  }
+
+  log().Info(std::string("Bike ") + BoolText(Character_Selection::bike_Selected) + "Van " +
+             BoolText(Character_Selection::Van_Selected) + "Heli " +
+             BoolText(Character_Selection::Heli_Selected));
+}
+
+void Game_Controller::CarActive() {
+  SetActive(EmptyPanel, true);
+  SetActive(Player, false);
+  SetActive(PlayerCamera, false);
+  EnableOverlay(PlayerCanvas, false);
+  SetActive(world().Find("DummyCar"), false);
+}
+
+void Game_Controller::Door_open() {
+  std::vector<eng::Handle<Door_Action>> doors;
+  for (auto* d : world().FindObjectsOfType<Door_Action>())
+    doors.push_back(d->HandleAs<Door_Action>());
+  for (auto& d : doors)
+    if (d) d->Open();
+  if (Player)
+    if (auto* animator = Player->GetComponent<eng::Animator>()) animator->Play("DoorOpen");
+}
+
+// ---- outcome ----
+
+void Game_Controller::ApplyLevelProgress() {
+  auto& store = world().store();
+  const int unlocked = store.GetInt(kUnlockedKey, 0);
+  if (LevelSelectionHandler::Level_No == unlocked && unlocked <= 3)
+    store.SetInt(kUnlockedKey, unlocked + 1);
+}
+
+// Saturates rather than overflowing a balance that is already near the limit.
+void Game_Controller::AddCoins(int amount) {
+  auto& store = world().store();
+  const std::int64_t sum = std::int64_t{store.GetInt(GameConfiguration::CoinsKey, 0)} + amount;
+  store.SetInt(GameConfiguration::CoinsKey,
+               static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+}
+
+void Game_Controller::SilenceHurryUp() {
+  if (Timer::timemanager) SetActive(Timer::timemanager->HurryupSound, false);
+}
+
+void Game_Controller::SetGameUI(bool active) {
+  for (const auto& o : GameUI) SetActive(o, active);
+}
+
+void Game_Controller::ShowPanelAds() {
+  if (ZantivAds::_instance) ZantivAds::_instance->PanelAds();
+}
+
+void Game_Controller::PlayClick() {
+  if (ClickSound) ClickSound->Play();
+}
+
+void Game_Controller::LevelCompleted() {
+  world().SetTimeScale(0.001);
+  SilenceHurryUp();
+  ApplyLevelProgress();
+  SetActive(LevelCompMsg, true);
+  AddCoins(500);
+  Timer::GameStarted = false;
+  SetGameUI(false);
+  StartRoutine(CompletePanel(), "CompletePanel");
+}
+
+// The rating panel replaces the complete panel after levels 1 and 4 until a rating is submitted.
+void Game_Controller::ShowOutcomePanel() {
+  const int level = LevelSelectionHandler::Level_No;
+  if (level >= 0 && level < kStoryLevels) {
+    const bool rate = (level == 1 || level == 4) &&
+                      world().store().GetInt(GameConfiguration::ReviewedKey, 0) == 0;
+    SetActive(rate ? RateusPanel : CompletedPanel, true);
+  }
+  SetActive(level == 4 ? MissionCompletedMsg : CoinsImage, true);
+  SetActive(MusicSource, false);
+}
+
+eng::Routine Game_Controller::CompletePanel() {
+  co_await eng::WaitSeconds{0.003};
+  SetActive(LevelCompMsg, false);
+  ShowOutcomePanel();
+  co_await eng::WaitSeconds{0.0015};
+  ShowPanelAds();
+}
+
+void Game_Controller::level2Complete() {
+  world().SetTimeScale(1.0);
+  SilenceHurryUp();
+  ApplyLevelProgress();
+  AddCoins(500);
+  Timer::GameStarted = false;
+  SetGameUI(false);
+  StartRoutine(Complete2Panel(), "Complete2Panel");
+}
+
+eng::Routine Game_Controller::Complete2Panel() {
+  co_await eng::WaitSeconds{3.0};
+  SetActive(LevelCompMsg, true);
+  co_await eng::WaitSeconds{3.0};
+  SetActive(LevelCompMsg, false);
+  ShowOutcomePanel();
+  co_await eng::WaitSeconds{0.0015};
+  ShowPanelAds();
+}
+
+void Game_Controller::LevelFailed() {
+  isfailed = true;
+  world().SetTimeScale(0.001);
+  SilenceHurryUp();
+  SetActive(LevelfailMsg, true);
+  Timer::GameStarted = false;
+  SetGameUI(false);
+  StartRoutine(Failed_Panel(), "Failed_Panel");
+}
+
+eng::Routine Game_Controller::Failed_Panel() {
+  co_await eng::WaitSeconds{0.003};
+  SetActive(LevelfailMsg, false);
+  SetActive(totalresume < resumeTime ? watchvideoPanel : FailedPanel, true);
+  SetActive(MusicSource, false);
+  co_await eng::WaitSeconds{0.001};
+  ShowPanelAds();
+}
+
+void Game_Controller::Level_Resumed() {
+  isfailed = false;
+  ++totalresume;
+  world().SetTimeScale(1.0);
+  SetActive(MusicSource, !MainMenu::IsMusicOff);
+  SetActive(LevelfailMsg, false);
+  SetActive(watchvideoPanel, false);
+  Timer::GameStarted = true;
+  SetGameUI(true);
+  if (Timer* timer = Timer::timemanager.get(); timer && timer->time <= 1.0f && Timer::timeup) {
+    timer->time = 30.0f;
+    Timer::timeup = false;
+    SetActive(timer->TimeupPanel, false);
+  }
+}
+
+// ---- pause and panels ----
+
+void Game_Controller::Pause() {
+  world().SetTimeScale(0.001);
+  SetActive(MusicSource, false);
+  SetActive(PausePanel, true);
+  PlayClick();
+  ShowPanelAds();
+}
+
+void Game_Controller::Resume() {
+  world().SetTimeScale(1.0);
+  SetActive(MusicSource, !MainMenu::IsMusicOff);
+  SetActive(PausePanel, false);
+  PlayClick();
+}
+
+void Game_Controller::ReloadActiveScene() {
+  world().LoadScene(world().activeSceneIndex());
+}
+
+void Game_Controller::Restart() {
+  world().SetTimeScale(1.0);
+  ReloadActiveScene();
+  PlayClick();
+}
+
+void Game_Controller::Home() {
+  world().LoadScene("MainMenu");
+  PlayClick();
+}
+
+void Game_Controller::NextLevel() {
+  if (level_no <= 3) {
+    ++LevelSelectionHandler::Level_No;
+    world().SetTimeScale(1.0);
+    ReloadActiveScene();
+  } else {
+    world().LoadScene("MainMenu");
+  }
+  PlayClick();
+}
+
+void Game_Controller::Sound() {
+  MainMenu::IsSoundOff = !MainMenu::IsSoundOff;
+  SetActive(SoundSource, !MainMenu::IsSoundOff);
+  PlayClick();
+}
+
+void Game_Controller::Music() {
+  MainMenu::IsMusicOff = !MainMenu::IsMusicOff;
+  SetActive(MusicSource, !MainMenu::IsMusicOff);
+  PlayClick();
+}
+
+void Game_Controller::OnClickNextDialog() {
+  if (Conversation_Handler::instance) Conversation_Handler::instance->next_dialog();
+}
+
+// ---- hand-back routines ----
+
+void Game_Controller::level4Delivery() {
+  log().Info("level 3");
+  StartRoutine(lev4Deliver(), "lev4Deliver");
+}
+
+void Game_Controller::Stirringtask() {
+  StartRoutine(stirringEnd(), "stirringEnd");
+}
+
+void Game_Controller::Grillingtask() {
+  StartRoutine(grillingEnd(), "grillingEnd");
+}
+
+eng::Routine Game_Controller::lev4Deliver() {
+  co_await eng::WaitSeconds{3.0};
+  SetActive(Player, true);
+  SetActive(PlayerCamera, true);
+  SetActive(StartCamera, false);
+  if (PlayerCanvas) SetActive(PlayerCanvas->object().parent(), true);
+}
+
+void Game_Controller::ShowCookingPlayer() {
+  SetActive(chefPlayer, true);
+  SetActive(ChefCamer, true);
+  if (PlayerCanvas) SetActive(PlayerCanvas->object().parent(), true);
+  SetActive(StartCamera, false);
+}
+
+eng::Routine Game_Controller::stirringEnd() {
+  co_await eng::WaitSeconds{3.5};
+  SetActive(world().Find("tasting_not_good"), false);
+  ShowCookingPlayer();
+}
+
+eng::Routine Game_Controller::grillingEnd() {
+  co_await eng::WaitSeconds{3.0};
+  SetActive(world().Find("tasting_good"), false);
+  ShowCookingPlayer();
+}
+
+}  // namespace game

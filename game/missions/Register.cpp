@@ -1,0 +1,7 @@
+#include "engine/core/Registry.h"
+
+namespace game {
+
+void RegisterMissionsClasses(eng::Registry&) {}
+
+}  // namespace game

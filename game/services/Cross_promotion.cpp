@@ -1,0 +1,60 @@
+#include "game/services/Cross_promotion.h"
+
+#include <random>
+
+#include "engine/app/Application.h"
+#include "engine/app/Settings.h"
+#include "engine/core/World.h"
+#include "engine/ui/Ui.h"
+
+namespace game {
+
+eng::Handle<Cross_promotion> Cross_promotion::instance;
+
+void Cross_promotion::OnWake() {
+  if (instance && instance.get() != this) {
+    world().Destroy(object());
+    return;
+  }
+  instance = HandleAs<Cross_promotion>();
+  if (games.empty()) {
+    log().Info("Cross_promotion on '" + object().path() + "' has no games to promote");
+    return;
+  }
+  std::random_device rd;
+  std::mt19937 rng(rd());
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(games.size()) - 1);
+  currentIndex = pick(rng);
+  currentGame = games[static_cast<std::size_t>(currentIndex)];
+  if (promotionIcon) promotionIcon->sprite = currentGame.gameIcon;
+  if (promotionBtn)
+    promotionBtn->onClick.AddListener([self = HandleAs<Cross_promotion>()] {
+      if (self) self->OnPromotionClick();
+    });
+}
+
+void Cross_promotion::OnStart() {
+  if (instance.get() != this) return;  // a duplicate on its way out
+  StartRoutine(CheckInternetConnection(), "CheckInternetConnection");
+}
+
+void Cross_promotion::CheckOnce() {
+  bool online = world().app().reachability() != eng::Reachability::NotReachable;
+  if (promotionBtn) promotionBtn->object().SetActive(online);
+  if (!online) log().Info("Error. Check internet connection!");
+}
+
+eng::Routine Cross_promotion::CheckInternetConnection() {
+  for (;;) {
+    CheckOnce();
+    co_await eng::WaitSeconds{1.0};
+  }
+}
+
+void Cross_promotion::OnPromotionClick() {
+  if (currentIndex < 0) return;
+  world().app().OpenURL(world().settings().Get("links.promotion." + std::to_string(currentIndex),
+                                               currentGame.gameLink));
+}
+
+}  // namespace game

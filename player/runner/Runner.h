@@ -1,0 +1,89 @@
+// The headless runner: builds the registry, store and world, loads the start scene, then plays
+// a script step by step on a fixed real step, or runs freely. The command line and the script
+// language are described in docs/scripts.md.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Registry.h"
+#include "player/runner/Script.h"
+
+namespace eng {
+class World;
+class SceneObject;
+class Settings;
+}  // namespace eng
+
+namespace runner {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string scenesDir = "scenes";
+  std::string scene;                      // start scene by name; empty: build index 0
+  std::string sceneFile;                  // start scene outside the build list
+  std::string script;                     // script file, or the label of scriptText
+  std::optional<std::string> scriptText;  // a script given in memory instead of read from `script`
+  std::optional<double> runSeconds;
+  double step = 1.0 / 60.0;
+  std::string store;  // empty: $FAMILYDAYS_STORE, else <data folder>/prefs.db
+  bool freshStore = false;
+  std::string settings;
+  bool dump = false;
+  bool quiet = false;
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // a failed expectation or a runtime failure
+inline constexpr int kExitUsage = 2;   // command line, script, settings or start scene unusable
+
+// Returns an error text, empty on success.
+std::string ParseCommandLine(int argc, const char* const* argv, Options& out);
+const char* Usage();
+
+// The object at a path from the scene root ("A/B/C"), inactive objects included; the first
+// root of that name wins, the active scene's before the survivors'.
+eng::SceneObject* FindPath(eng::World& world, const std::string& path);
+
+class Runner {
+ public:
+  Runner(Options options, std::ostream& out, std::ostream& err);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // Runs to the end and returns the exit code.
+  int Run();
+  eng::World* world() const { return world_.get(); }
+
+ private:
+  class Resolver;
+
+  int Start();
+  int Play();
+  void RunFrames(long long frames, bool stopOnQuit);
+  bool Execute(const Step& step);
+  bool Error(const Step& step, const std::string& message);
+  bool Expect(const Step& step, bool ok, const std::string& expected, const std::string& found);
+  eng::SceneObject* Object(const Step& step, const std::string& path);
+  eng::Component* ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls);
+  bool Load(const Step& step);
+  bool Walk(const Step& step);
+  bool ButtonStep(const Step& step);
+  std::string StorePath(eng::Settings& settings) const;
+
+  Options options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  eng::Registry registry_;
+  std::unique_ptr<Resolver> resolver_;
+  std::vector<std::string> earlyErrors_;  // store errors raised before the world exists
+  std::unique_ptr<eng::World> world_;
+  ParsedScript script_;
+};
+
+}  // namespace runner

@@ -1,0 +1,215 @@
+// The kit stand-ins: markers, controllers, touch axes and cutscene playback.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/EngineClasses.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/kits/AxisButton.h"
+#include "engine/kits/BikeController.h"
+#include "engine/kits/CutscenePlayer.h"
+#include "engine/kits/HelicopterController.h"
+#include "engine/kits/Kits.h"
+#include "engine/kits/NavigationMarkerSystem.h"
+#include "engine/kits/NavigationTarget.h"
+#include "engine/kits/Timeline.h"
+#include "engine/kits/WalkingController.h"
+#include "engine/media/Media.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class Kits : public testing::Test {
+ protected:
+  Kits() {
+    eng::RegisterEngineClasses(reg);
+    if (!reg.Find("Timeline")) eng::RegisterKitClasses(reg);
+    world = std::make_unique<eng::World>(reg, nullptr);
+    world->log().SetSink({});
+  }
+
+  void Run(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kFrame) world->RunFrame(kFrame);
+  }
+
+  // Configured before it wakes, as the scene loader does.
+  template <class T, class F>
+  T& Add(eng::SceneObject& o, F configure) {
+    auto c = std::make_unique<T>();
+    configure(*c);
+    T& ref = *c;
+    o.AddComponent(std::move(c), reg.Find(typeid(T)), eng::HooksOf<T>());
+    return ref;
+  }
+  template <class T>
+  T& Add(eng::SceneObject& o) {
+    return Add<T>(o, [](T&) {});
+  }
+
+  eng::Registry reg;
+  std::unique_ptr<eng::World> world;
+};
+
+TEST_F(Kits, MarkersFollowThePlayerOnceCameraAndControllerAreSet) {
+  auto& camera = world->CreateObject("Camera");
+  auto& player = world->CreateObject("Player");
+  auto& near = world->CreateObject("Near");
+  auto& far = world->CreateObject("Far");
+  near.transform().SetPosition({0, 0, 10});
+  far.transform().SetPosition({0, 0, 50});
+  Add<eng::NavigationTarget>(near);
+  Add<eng::NavigationTarget>(far);
+  auto& markers = Add<eng::NavigationMarkerSystem>(world->CreateObject("Markers"));
+
+  world->RunFrame(kFrame);
+  EXPECT_FALSE(markers.tracking) << "the hub has not pointed the markers at the player yet";
+
+  markers.playerCamera = Add<eng::Camera>(camera).HandleAs<eng::Camera>();
+  markers.playerController = player.handle();
+  world->RunFrame(kFrame);
+  ASSERT_TRUE(markers.tracking);
+  EXPECT_FLOAT_EQ(markers.targetDistance, 10.0f) << "without a set target, the nearest marked one";
+
+  markers.SetTarget(far.handle());
+  player.transform().SetPosition({30, 0, 50});
+  world->RunFrame(kFrame);
+  EXPECT_FLOAT_EQ(markers.targetDistance, 30.0f);
+  EXPECT_NEAR(markers.targetDirection.x, -1.0f, 1e-5);
+
+  world->Destroy(far);
+  near.SetActive(false);
+  world->RunFrame(kFrame);
+  world->RunFrame(kFrame);
+  EXPECT_FALSE(markers.tracking)
+      << "a destroyed target and a hidden marked one leave nothing to track";
+}
+
+TEST_F(Kits, WalkerMovesWithTheAxesAlongItsFacing) {
+  struct Case {
+    const char* what;
+    float horizontal, vertical;
+    glm::vec3 position;  // after one second
+    float yaw;           // degrees, after one second
+  };
+  const Case cases[] = {
+      {"still", 0, 0, {0, 0, 0}, 0},
+      {"forward", 0, 1, {0, 0, 3}, 0},
+      {"back at half", 0, -0.5f, {0, 0, -1.5f}, 0},
+      {"turn on the spot", 1, 0, {0, 0, 0}, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& walker = world->CreateObject(c.what);
+    Add<eng::WalkingController>(walker);
+    world->input().SetAxis("Horizontal", c.horizontal);
+    world->input().SetAxis("Vertical", c.vertical);
+    Run(1.0);
+    walker.SetActive(false);  // only the next walker moves
+    EXPECT_NEAR(walker.transform().position().x, c.position.x, 1e-3);
+    EXPECT_NEAR(walker.transform().position().z, c.position.z, 1e-3);
+    EXPECT_NEAR(walker.transform().eulerAngles().y, c.yaw, 1e-2);
+  }
+}
+
+TEST_F(Kits, WalkerTurnsItsWayAndStopsWhenDisabled) {
+  auto& walker = world->CreateObject("Walker");
+  walker.transform().SetEulerAngles({0, 90, 0});
+  auto& controller = Add<eng::WalkingController>(walker);
+  world->input().SetAxis("Vertical", 1);
+  Run(1.0);
+  EXPECT_NEAR(walker.transform().position().x, 3.0f, 1e-3) << "forward is its own facing";
+  controller.SetEnabled(false);
+  Run(1.0);
+  EXPECT_NEAR(walker.transform().position().x, 3.0f, 1e-3);
+}
+
+TEST_F(Kits, VehiclesAccelerateToTheirTopSpeedAndCoastToAStop) {
+  auto& bike = Add<eng::BikeController>(world->CreateObject("Bike"), [](auto& b) {
+    b.maxSpeed = 8;
+    b.acceleration = 4;
+    b.drag = 2;
+  });
+  world->input().SetAxis("Vertical", 1);
+  Run(1.0);
+  EXPECT_NEAR(bike.speed, 4.0f, 0.1f);
+  Run(5.0);
+  EXPECT_FLOAT_EQ(bike.speed, 8.0f);
+  world->input().SetAxis("Vertical", 0);
+  Run(5.0);
+  EXPECT_FLOAT_EQ(bike.speed, 0.0f);
+  world->input().SetAxis("Vertical", -1);
+  Run(5.0);
+  EXPECT_NEAR(bike.speed, -8.0f / 3.0f, 1e-4) << "reversing is slow";
+}
+
+TEST_F(Kits, HelicopterClimbsWithLiftAndNeverSinksBelowItsGround) {
+  auto& heli = world->CreateObject("Heli");
+  Add<eng::HelicopterController>(heli, [](auto& h) {
+    h.liftSpeed = 2;
+    h.minHeight = 1;
+  });
+  heli.transform().SetPosition({0, 1, 0});
+  world->input().SetAxis("Lift", 1);
+  Run(1.0);
+  EXPECT_NEAR(heli.transform().position().y, 3.0f, 1e-3);
+  world->input().SetAxis("Lift", -1);
+  Run(5.0);
+  EXPECT_FLOAT_EQ(heli.transform().position().y, 1.0f);
+}
+
+TEST_F(Kits, AxisButtonHoldsItsAxisWhilePressed) {
+  auto& control = world->CreateObject("Gas");
+  Add<eng::Canvas>(control);
+  auto& button = Add<eng::Button>(control);
+  Add<eng::AxisButton>(control, [](auto& a) {
+    a.axis = "Vertical";
+    a.value = 0.75f;
+  });
+  world->RunFrame(kFrame);
+  auto axis = [&] { return world->input().GetAxis("Vertical"); };
+
+  button.Press();
+  EXPECT_FLOAT_EQ(axis(), 0.75f);
+  button.Release();
+  EXPECT_FLOAT_EQ(axis(), 0.0f);
+
+  button.Press();
+  control.SetActive(false);
+  EXPECT_FLOAT_EQ(axis(), 0.0f) << "a control hidden mid-press lets go of its axis";
+
+  auto& bare = world->CreateObject("NoButton");
+  Add<eng::AxisButton>(bare);
+  EXPECT_TRUE(world->log().lines().back().text.find("needs a Button") != std::string::npos);
+}
+
+TEST_F(Kits, CutscenePlayerPlaysFromActivationForItsTimelineLength) {
+  auto& asset = world->CreateObject("Timeline");
+  auto& timeline = Add<eng::Timeline>(asset, [](auto& t) { t.duration = 2.0; });
+  auto& cutscene = world->CreateObject("Cutscene");
+  cutscene.SetActive(false);
+  auto& player = Add<eng::CutscenePlayer>(
+      cutscene, [&](auto& p) { p.timeline = timeline.HandleAs<eng::Timeline>(); });
+  Run(1.0);
+  EXPECT_FALSE(player.isPlaying()) << "a hidden cutscene does not play";
+
+  cutscene.SetActive(true);
+  EXPECT_TRUE(player.isPlaying());
+  EXPECT_DOUBLE_EQ(player.startedAt, world->time().time);
+  Run(1.9);
+  EXPECT_TRUE(player.isPlaying());
+  Run(0.2);
+  EXPECT_FALSE(player.isPlaying());
+
+  cutscene.SetActive(false);
+  cutscene.SetActive(true);
+  EXPECT_TRUE(player.isPlaying()) << "showing it again plays it again";
+  cutscene.SetActive(false);
+  EXPECT_FALSE(player.isPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Routines and timed calls against game time: exact frames at any time scale, cancellation by
+// name, and what deactivation (not disabling) stops.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/engine/support/TestWorld.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace probe {
+namespace {
+
+const char* kOne = "objects: [{name: O, components: [{type: Probe}]}]";
+
+struct ScaleCase {
+  double scale;
+  double wait;
+  long frame;  // the frame the routine resumes in, started before the first frame
+};
+
+class WaitAtScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(WaitAtScale, ResumesInTheFirstFrameAtOrAfterItsDueTime) {
+  const ScaleCase& c = GetParam();
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  t.world.SetTimeScale(c.scale);
+  Probe& p = t.P("O");
+  p.wait = c.wait;
+  ASSERT_TRUE(p.StartRoutine("Once"));
+  t.Frames(static_cast<int>(c.frame) - 1);
+  t.Notes();
+  t.Frames(1);
+  EXPECT_THAT(t.Notes("O done"), ElementsAre("O done " + std::to_string(c.frame)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WaitAtScale,
+                         testing::Values(ScaleCase{0.001, 0.003, 180},  // 3 s of real time
+                                         ScaleCase{1.0, 0.5, 30}, ScaleCase{0.5, 0.5, 60},
+                                         ScaleCase{2.0, 1.0, 30}, ScaleCase{1.0, 0.0, 1},
+                                         ScaleCase{1.0, -1.0, 1}));
+
+TEST(Scheduler, WaitStartedInsideAFrameCountsFromThatFramesTime) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  t.world.SetTimeScale(0.001);
+  t.Frames(1);
+  t.P("O").wait = 0.003;
+  ASSERT_TRUE(t.P("O").StartRoutine("Once"));
+  t.Frames(179);
+  EXPECT_THAT(t.Notes("O done"), IsEmpty());
+  t.Frames(1);
+  EXPECT_THAT(t.Notes("O done"), ElementsAre("O done 181"));
+}
+
+TEST(Scheduler, NothingTimedFiresAtTimeScaleZero) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  t.world.SetTimeScale(0.0);
+  Probe& p = t.P("O");
+  p.wait = 0.01;
+  p.StartRoutine("Ticker");
+  p.Invoke("Ping", 0.01);
+  p.InvokeRepeating("Pong", 0.01, 0.01);
+  eng::ObjectHandle o = t.Obj("O").handle();
+  t.world.Destroy(*o, 0.01);
+  t.Frames(600);
+  EXPECT_THAT(t.Notes(), ElementsAre("O wake", "O enable", "O start"));
+  EXPECT_TRUE(o);
+  EXPECT_DOUBLE_EQ(t.world.time().time, 0.0);
+  EXPECT_NEAR(t.world.time().unscaledTime, 10.0, 1e-9);
+
+  t.world.SetTimeScale(1.0);
+  t.Frames(1);
+  EXPECT_THAT(t.Notes(),
+              ElementsAre("O tick 601", "O ping 601", "O pong 601", "O disable", "O destroy"));
+}
+
+TEST(Scheduler, WaitOfOneFrameResumesInTheNextFrameAtAnyScale) {
+  for (double scale : {0.0, 0.001, 1.0, 10.0}) {
+    TestWorld t;
+    ASSERT_TRUE(t.Load("One", kOne));
+    t.world.SetTimeScale(scale);
+    t.Frames(3);
+    t.Notes();
+    t.P("O").StartRoutine("NextFrame");
+    t.Frames(1);
+    EXPECT_THAT(t.Notes(), ElementsAre("O before 3", "O after-frame 4")) << "scale " << scale;
+  }
+}
+
+TEST(Scheduler, TimedCallsOnceRepeatingAndCancelledByName) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  Probe& p = t.P("O");
+  t.Notes();
+  p.Invoke("Ping", 0.25);               // frame 15
+  p.InvokeRepeating("Pong", 0.1, 0.2);  // frames 6, 18, 30, 42 ...
+  EXPECT_TRUE(p.IsInvoking("Ping"));
+  EXPECT_TRUE(p.IsInvoking("Pong"));
+  t.Frames(30);
+  EXPECT_THAT(t.Notes(), ElementsAre("O start", "O pong 6", "O ping 15", "O pong 18", "O pong 30"));
+  EXPECT_FALSE(p.IsInvoking("Ping"));
+
+  p.Invoke("Ping", 0.1);
+  p.CancelInvoke("Pong");
+  EXPECT_FALSE(p.IsInvoking("Pong"));
+  EXPECT_TRUE(p.IsInvoking("Ping")) << "cancelling one name leaves the others";
+  t.Frames(60);
+  EXPECT_THAT(t.Notes(), ElementsAre("O ping 36"));
+
+  p.InvokeRepeating("Pong", 0.0, 0.5);
+  p.Invoke("Ping", 0.5);
+  p.CancelInvoke();
+  t.Frames(60);
+  EXPECT_THAT(t.Notes(), IsEmpty());
+
+  // Unknown or argument-taking operations are refused with a log line.
+  p.Invoke("Nope", 0.1);
+  EXPECT_TRUE(t.Logged("no operation 'Nope'", eng::Log::Kind::Error));
+}
+
+TEST(Scheduler, CallScheduledDuringTheScheduledPassWaitsForTheNextFrame) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  t.Frames(1);
+  t.Notes();
+  t.P("O").Invoke("Chain", 0.0);
+  t.Frames(1);
+  EXPECT_THAT(t.Notes(), ElementsAre("O chain 2"));
+  t.Frames(1);
+  EXPECT_THAT(t.Notes(), ElementsAre("O ping 3"));
+}
+
+TEST(Scheduler, DeactivationStopsRoutinesAndTimedCallsButDisablingDoesNot) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  Probe& p = t.P("O");
+  p.wait = 0.25;
+  ASSERT_TRUE(p.StartRoutine("Ticker"));
+  p.InvokeRepeating("Pong", 0.25, 0.25);
+  t.Frames(15);
+  t.Notes();
+  p.SetEnabled(false);
+  t.Frames(15);
+  EXPECT_THAT(t.Notes(), ElementsAre("O disable", "O tick 30", "O pong 30"));
+
+  p.SetEnabled(true);
+  t.Obj("O").SetActive(false);
+  EXPECT_FALSE(p.IsInvoking("Pong"));
+  t.Obj("O").SetActive(true);
+  t.Frames(60);
+  EXPECT_THAT(t.Notes(), ElementsAre("O enable", "O disable", "O enable"))
+      << "nothing resumes after reactivation";
+
+  // Starting on an inactive object is refused with a log line; so is a timed call.
+  t.Obj("O").SetActive(false);
+  EXPECT_FALSE(p.StartRoutine("Ticker"));
+  EXPECT_TRUE(
+      t.Logged("Routine 'Ticker' not started: object 'O' is inactive", eng::Log::Kind::Info));
+  p.Invoke("Ping", 0.0);
+  t.Obj("O").SetActive(true);
+  t.Frames(2);
+  EXPECT_THAT(t.Notes("O ping"), IsEmpty());
+}
+
+TEST(Scheduler, RoutinesStopByNameOrAllAtOnceAndWithTheirObject) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  Probe& p = t.P("O");
+  p.wait = 0.5;
+  ASSERT_TRUE(p.StartRoutine("Ticker"));
+  ASSERT_TRUE(p.StartRoutine("Once"));
+  p.StopRoutine("Ticker");
+  t.Frames(60);
+  EXPECT_THAT(t.Notes("O done"), ElementsAre("O done 30"));
+  EXPECT_THAT(t.Notes("O tick"), IsEmpty());
+
+  ASSERT_TRUE(p.StartRoutine("Ticker"));
+  ASSERT_TRUE(p.StartRoutine("Once"));
+  p.StopAllRoutines();
+  t.Frames(60);
+  EXPECT_THAT(t.Notes(), IsEmpty());
+
+  ASSERT_TRUE(p.StartRoutine("Ticker"));
+  t.world.Destroy(t.Obj("O"));
+  t.Frames(60);
+  EXPECT_THAT(t.Notes(), ElementsAre("O disable", "O destroy"));
+  EXPECT_EQ(t.world.pendingScheduled(), 0u);
+}
+
+}  // namespace
+}  // namespace probe

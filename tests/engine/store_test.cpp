@@ -1,0 +1,397 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using eng::KeyValueStore;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pair;
+
+namespace {
+
+// A fresh folder per test under the system temp dir, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "kvstore-" + std::to_string(::getpid()) + "-" +
+                       (info ? std::string(info->name()) : "x") + "-" + std::to_string(++counter);
+    dir_ = fs::temp_directory_path() / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+ private:
+  fs::path dir_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Builds a database with plain SQLite, for files the store did not make.
+void MakeDatabase(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// Runs body in a forked child that leaves through _exit, skipping every destructor and atexit
+// handler as a crash would; returns the child's exit code, or -1 if it died some other way.
+int RunInChild(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Errors {
+  std::vector<std::string> lines;
+  std::function<void(const std::string&)> sink() {
+    return [this](const std::string& line) { lines.push_back(line); };
+  }
+};
+
+bool SameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+TEST(KeyValueStoreTest, AbsentKeysGiveDefaults) {
+  KeyValueStore store(":memory:");
+  EXPECT_FALSE(store.HasKey("missing"));
+  EXPECT_EQ(store.GetInt("missing"), 0);
+  EXPECT_EQ(store.GetInt("missing", 42), 42);
+  EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+  EXPECT_EQ(store.GetFloat("missing", 1.5f), 1.5f);
+  EXPECT_EQ(store.GetString("missing"), "");
+  EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+  EXPECT_TRUE(store.Entries().empty());
+  EXPECT_EQ(store.path(), ":memory:");
+}
+
+// Each step replaces the one key; only the getter of the current type sees the value.
+TEST(KeyValueStoreTest, SetReplacesValueAndType) {
+  enum class Type { kInt, kFloat, kString };
+  struct Step {
+    Type type;
+    int i;
+    float f;
+    std::string s;
+  };
+  const Step steps[] = {
+      {Type::kInt, 5, 0, ""},       {Type::kInt, -7, 0, ""},     {Type::kFloat, 0, 2.5f, ""},
+      {Type::kString, 0, 0, "12"},  {Type::kFloat, 0, 3.0f, ""}, {Type::kInt, 3, 0, ""},
+      {Type::kString, 0, 0, "3.0"}, {Type::kString, 0, 0, ""},
+  };
+  KeyValueStore store(":memory:");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(step.type) << " i=" << step.i
+                                    << " f=" << step.f << " s=" << step.s);
+    switch (step.type) {
+      case Type::kInt:
+        store.SetInt("k", step.i);
+        break;
+      case Type::kFloat:
+        store.SetFloat("k", step.f);
+        break;
+      case Type::kString:
+        store.SetString("k", step.s);
+        break;
+    }
+    EXPECT_TRUE(store.HasKey("k"));
+    EXPECT_EQ(store.GetInt("k", -99), step.type == Type::kInt ? step.i : -99);
+    EXPECT_EQ(store.GetFloat("k", -99.0f), step.type == Type::kFloat ? step.f : -99.0f);
+    EXPECT_EQ(store.GetString("k", "def"), step.type == Type::kString ? step.s : "def");
+    EXPECT_EQ(store.Entries().size(), 1u);
+  }
+}
+
+TEST(KeyValueStoreTest, ValuesRoundTripExactly) {
+  KeyValueStore store(":memory:");
+  for (int v : {0, 1, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    store.SetInt("i", v);
+    EXPECT_EQ(store.GetInt("i", 7), v);
+  }
+  for (float v :
+       {0.1f, -0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(), std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), 16777217.0f}) {
+    store.SetFloat("f", v);
+    EXPECT_TRUE(SameBits(store.GetFloat("f", 7.0f), v)) << v;
+  }
+  store.SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_TRUE(std::isnan(store.GetFloat("f", 7.0f)));
+  EXPECT_EQ(store.GetInt("f", 7), 7);
+
+  for (const std::string& v :
+       {std::string(), std::string("héllo wörld ✓ 日本"),
+        std::string("it's \"quoted\" \\ and ; -- not SQL"), std::string(100000, 'x')}) {
+    store.SetString("s", v);
+    EXPECT_EQ(store.GetString("s", "def"), v);
+  }
+}
+
+TEST(KeyValueStoreTest, AnyKeyWorks) {
+  const std::vector<std::string> keys = {"",
+                                         " ",
+                                         "plain",
+                                         "ключ",
+                                         "鍵🔑",
+                                         "it's",
+                                         "\"double\"",
+                                         "%_*",
+                                         "a\\b",
+                                         "line\nbreak",
+                                         "x'); DROP TABLE kv; --"};
+  KeyValueStore store(":memory:");
+  for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i) + 100);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_TRUE(store.HasKey(keys[i])) << keys[i];
+    EXPECT_EQ(store.GetInt(keys[i]), static_cast<int>(i) + 100) << keys[i];
+  }
+  EXPECT_FALSE(store.HasKey("plain "));
+  EXPECT_FALSE(store.HasKey("PLAIN"));
+
+  std::vector<std::string> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::string> listed;
+  for (const auto& [key, value] : store.Entries()) listed.push_back(key);
+  EXPECT_EQ(listed, sorted);
+}
+
+TEST(KeyValueStoreTest, EntriesFormatEachType) {
+  KeyValueStore store(":memory:");
+  store.SetInt("count", -42);
+  store.SetFloat("ratio", 0.1f);
+  store.SetFloat("big", 1e30f);
+  store.SetFloat("whole", 3.0f);
+  store.SetString("name", "say \"hi\"\\\n");
+  store.SetString("empty", "");
+  store.SetFloat("B", -std::numeric_limits<float>::infinity());
+  EXPECT_THAT(store.Entries(),
+              ElementsAre(Pair("B", "-inf"), Pair("big", "1e+30"), Pair("count", "-42"),
+                          Pair("empty", "\"\""), Pair("name", R"("say \"hi\"\\\n")"),
+                          Pair("ratio", "0.1"), Pair("whole", "3")));
+}
+
+TEST(KeyValueStoreTest, SetsSurviveReopening) {
+  TempDir dir;
+  const std::string path = dir.File("nested/folders/settings.db");
+  Errors errors;
+  {
+    KeyValueStore store(path, errors.sink());
+    store.SetInt("volume", 7);
+    store.SetFloat("gamma", 2.2f);
+    store.SetString("name", "Ann");
+    store.SetInt("volume", 8);
+  }
+  KeyValueStore store(path, errors.sink());
+  EXPECT_EQ(store.GetInt("volume"), 8);
+  EXPECT_EQ(store.GetFloat("gamma"), 2.2f);
+  EXPECT_EQ(store.GetString("name"), "Ann");
+  EXPECT_TRUE(errors.lines.empty());
+  EXPECT_FALSE(fs::exists(path + ".damaged"));
+}
+
+TEST(KeyValueStoreTest, SetsSurviveAProcessThatExitsWithoutCleanup) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  int code = RunInChild([&] {
+    auto* store = new KeyValueStore(path);  // never destroyed: the process just ends
+    store->SetInt("level", 3);
+    store->SetString("save", "slot-1");
+    store->SetInt("level", 4);
+    return store->GetInt("level") == 4 ? 0 : 1;
+  });
+  ASSERT_EQ(code, 0);
+
+  Errors errors;
+  KeyValueStore store(path, errors.sink());
+  EXPECT_EQ(store.GetInt("level"), 4);
+  EXPECT_EQ(store.GetString("save"), "slot-1");
+  EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  };
+  const Case cases[] = {
+      {"text", [](const std::string& p) { WriteFile(p, "this is not a database\n"); }},
+      {"random bytes",
+       [](const std::string& p) {
+         std::mt19937 rng(7);
+         std::string bytes(8192, '\0');
+         for (char& c : bytes) c = static_cast<char>(rng());
+         WriteFile(p, bytes);
+       }},
+      {"truncated header", [](const std::string& p) { WriteFile(p, "SQLite format 3"); }},
+      {"kv table of another shape",
+       [](const std::string& p) { MakeDatabase(p, "CREATE TABLE kv(a INTEGER, b TEXT)"); }},
+      {"kv table whose value converts types",
+       [](const std::string& p) {
+         MakeDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER)");
+       }},
+      {"someone else's database",
+       [](const std::string& p) {
+         MakeDatabase(p, "CREATE TABLE scores(n); INSERT INTO scores VALUES(1)");
+       }},
+      {"corrupt page",
+       [](const std::string& p) {
+         {
+           KeyValueStore store(p);
+           for (int i = 0; i < 300; ++i)
+             store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+         }
+         std::string bytes = ReadFile(p);
+         ASSERT_GT(bytes.size(), 3u * 4096);
+         std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\xff');
+         WriteFile(p, bytes);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("settings.db");
+    c.make(path);
+    const std::string original = ReadFile(path);
+
+    Errors errors;
+    {
+      KeyValueStore store(path, errors.sink());
+      EXPECT_TRUE(store.Entries().empty());
+      store.SetInt("fresh", 1);
+      EXPECT_EQ(store.GetInt("fresh"), 1);
+    }
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_THAT(errors.lines[0], HasSubstr("\"" + path + "\""));
+    EXPECT_THAT(errors.lines[0], HasSubstr("\"" + path + ".damaged\""));
+    EXPECT_TRUE(ReadFile(path + ".damaged") == original);
+
+    KeyValueStore reopened(path, errors.sink());
+    EXPECT_EQ(errors.lines.size(), 1u) << "the fresh store must not look damaged";
+    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+  }
+}
+
+TEST(KeyValueStoreTest, LaterDamagedFilesNeverOverwriteEarlierOnes) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  const std::string names[] = {path + ".damaged", path + ".damaged-2", path + ".damaged-3"};
+  for (int round = 0; round < 3; ++round) {
+    WriteFile(path, "garbage round " + std::to_string(round));
+    Errors errors;
+    KeyValueStore store(path, errors.sink());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_THAT(errors.lines[0], HasSubstr("\"" + names[round] + "\""));
+  }
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(ReadFile(names[round]), "garbage round " + std::to_string(round));
+  }
+}
+
+// A crash leaves committed writes in the log beside the file. If the file is then found
+// damaged, that log holds its data: it must go aside with it, untouched, and stay out of the
+// fresh store.
+TEST(KeyValueStoreTest, LogOfDamagedFileGoesAsideWithIt) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  ASSERT_EQ(RunInChild([&] {
+              auto* store = new KeyValueStore(path);
+              for (int i = 0; i < 50; ++i) store->SetInt("old" + std::to_string(i), i);
+              return 0;
+            }),
+            0);
+  ASSERT_TRUE(fs::exists(path + "-wal"));
+  const std::string log = ReadFile(path + "-wal");
+  const std::string garbage(ReadFile(path).size(), 'G');
+  WriteFile(path, garbage);
+
+  Errors errors;
+  KeyValueStore store(path, errors.sink());
+  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_TRUE(store.Entries().empty());
+  // Byte comparisons through EXPECT_TRUE: a mismatch would otherwise print whole files.
+  EXPECT_TRUE(ReadFile(path + ".damaged") == garbage);
+  EXPECT_TRUE(ReadFile(path + ".damaged-wal") == log) << "the log holds the damaged file's data";
+}
+
+TEST(KeyValueStoreTest, FailedWriteIsReportedAndKeepsOldValue) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  // The file size limit makes writes fail the way a full disk does, in a child so the limit
+  // doesn't leak into other tests. Each distinct exit code names the check that failed.
+  int code = RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::vector<std::string> errors;
+    KeyValueStore store(path, [&](const std::string& line) { errors.push_back(line); });
+    store.SetString("big", "small");
+    store.SetInt("other", 1);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit original = limit;
+    limit.rlim_cur = static_cast<rlim_t>(fs::file_size(path + "-wal") + 16 * 1024);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+
+    store.SetString("big", std::string(1 << 20, 'x'));
+    if (errors.size() != 1) return 10;
+    if (errors[0].find("\"big\"") == std::string::npos) return 11;
+    if (store.GetString("big") != "small") return 12;
+    if (store.GetInt("other") != 1) return 13;
+
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    store.SetInt("after", 2);
+    if (errors.size() != 1) return 14;
+    return store.GetInt("after") == 2 ? 0 : 15;
+  });
+  EXPECT_EQ(code, 0);
+  KeyValueStore store(path);
+  EXPECT_EQ(store.GetString("big"), "small");
+  EXPECT_EQ(store.GetInt("after"), 2);
+}
+
+TEST(KeyValueStoreTest, ThrowsOnlyWhenNoStoreCanBeMade) {
+  TempDir dir;
+  WriteFile(dir.File("file"), "a plain file where a folder should be");
+  EXPECT_THROW(KeyValueStore(dir.File("file/sub/settings.db")), std::runtime_error);
+  EXPECT_THROW(KeyValueStore(dir.File("")), std::runtime_error);  // the path is a folder
+}

@@ -1,0 +1,122 @@
+// A world with the game's classes and the front-end fixture scenes in its build list.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/EngineClasses.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/frontend/Character_Selection.h"
+#include "game/frontend/LevelSelectionHandler.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/Player_Selection.h"
+#include "game/registration.h"
+#include "game/state/GameConfiguration.h"
+
+namespace frontend_test {
+
+inline const std::string kDir = std::string(FD_SOURCE_DIR) + "/tests/game/frontend/";
+constexpr double kFrame = 1.0 / 60;
+
+inline void ResetCarryOver() {
+  game::MainMenu::_instance.reset();
+  game::MainMenu::IsSoundOff = false;
+  game::MainMenu::IsMusicOff = false;
+  game::LevelSelectionHandler::instance.reset();
+  game::LevelSelectionHandler::Level_No = 0;
+  game::Character_Selection::instance.reset();
+  game::Character_Selection::character_no = 0;
+  game::Character_Selection::bike_Selected = false;
+  game::Character_Selection::Van_Selected = false;
+  game::Character_Selection::Heli_Selected = false;
+  game::Player_Selection::instance.reset();
+  game::Player_Selection::character_no = 0;
+}
+
+class FrontendWorld : public testing::Test {
+ public:
+  FrontendWorld() {
+    eng::RegisterEngineClasses(reg);
+    game::RegisterGameClasses(reg);
+    ResetCarryOver();
+    MakeWorld(nullptr);
+  }
+  ~FrontendWorld() override { game::GameConfiguration::BindStore(nullptr); }
+
+  // A new world on the given store (in memory when null), as after a restart of the game.
+  void MakeWorld(std::unique_ptr<eng::KeyValueStore> store) {
+    world.reset();
+    world = std::make_unique<eng::World>(reg, std::move(store));
+    world->log().SetSink({});
+    game::GameConfiguration::BindStore(&world->store());
+    world->SetBuildList({{"Splash", kDir + "Splash.yaml"},
+                         {"MainMenu", kDir + "MainMenu.yaml"},
+                         {"GamePlay", kDir + "Stub.yaml"}});
+  }
+
+  // Loads the menu and runs its first frame (the starts).
+  void LoadMenu() {
+    ASSERT_TRUE(world->LoadSceneNow("MainMenu"));
+    Frames(1);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(std::ceil(s / kFrame - 1e-9))); }
+
+  // Objects by path from a root, inactive ones included.
+  eng::SceneObject& Obj(std::string_view path) {
+    std::string_view root = path.substr(0, path.find('/'));
+    for (auto& r : world->roots())
+      if (r->name() == root) {
+        if (root.size() == path.size()) return *r;
+        if (eng::SceneObject* o = r->FindChild(path.substr(root.size() + 1))) return *o;
+      }
+    throw std::runtime_error("no object " + std::string(path));
+  }
+  template <class T>
+  T& Comp(std::string_view path) {
+    T* c = Obj(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no component on " + std::string(path));
+    return *c;
+  }
+  bool Active(std::string_view path) { return Obj(path).activeInHierarchy(); }
+  bool ActiveSelf(std::string_view path) { return Obj(path).activeSelf(); }
+
+  int Key(const std::string& key) { return world->store().GetInt(key, 0); }
+  void SetKey(const std::string& key, int v) { world->store().SetInt(key, v); }
+
+  eng::Registry reg;
+  std::unique_ptr<eng::World> world;
+};
+
+// A fresh folder under the system temp dir, removed with what it holds.
+class TempDir {
+ public:
+  TempDir() {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("frontend-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace frontend_test

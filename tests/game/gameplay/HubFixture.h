@@ -1,0 +1,143 @@
+// A world with the gameplay fixture scene loaded, and helpers to step it and look objects up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/EngineClasses.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/kits/Kits.h"
+#include "engine/kits/NavigationMarkerSystem.h"
+#include "engine/media/Media.h"
+#include "engine/ui/Ui.h"
+#include "game/frontend/Character_Selection.h"
+#include "game/frontend/LevelSelectionHandler.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/Player_Selection.h"
+#include "game/gameplay/Game_Controller.h"
+#include "game/gameplay/Timer.h"
+#include "game/registration.h"
+#include "game/state/GameConfiguration.h"
+#include "game/tasks/Conversation_Handler.h"
+#include "game/tasks/Door_Action.h"
+
+namespace hubtest {
+
+inline std::string FixtureFile(const std::string& name) {
+  return std::string(FD_SOURCE_DIR) + "/tests/game/gameplay/" + name;
+}
+
+inline void ResetCarryOver() {
+  game::LevelSelectionHandler::Level_No = 0;
+  game::Character_Selection::character_no = 0;
+  game::Character_Selection::bike_Selected = false;
+  game::Character_Selection::Van_Selected = false;
+  game::Character_Selection::Heli_Selected = false;
+  game::Player_Selection::character_no = 0;
+  game::MainMenu::IsSoundOff = false;
+  game::MainMenu::IsMusicOff = false;
+  game::Game_Controller::instance.reset();
+  game::Game_Controller::isfailed = false;
+  game::Timer::timemanager.reset();
+  game::Timer::GameStarted = false;
+  game::Timer::timeup = false;
+  game::Conversation_Handler::instance.reset();
+  game::Door_Action::instance.reset();
+}
+
+class HubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCarryOver();
+    eng::RegisterEngineClasses(reg);
+    if (!reg.Find("NavigationMarkerSystem")) eng::RegisterKitClasses(reg);
+    game::RegisterGameClasses(reg);
+    world = std::make_unique<eng::World>(reg, nullptr);
+    world->log().SetSink({});
+    game::GameConfiguration::BindStore(&world->store());
+    world->SetBuildList(
+        {{"MainMenu", FixtureFile("HubMenu.yaml")}, {"GamePlay", FixtureFile("GamePlay.yaml")}});
+  }
+  void TearDown() override {
+    game::GameConfiguration::BindStore(nullptr);
+    ResetCarryOver();
+  }
+
+  // Loads the gameplay fixture with these carry-over choices; wakes run, starts are pending.
+  void Load(int level, int vehicle = 0, int character = 0) {
+    game::LevelSelectionHandler::Level_No = level;
+    game::Character_Selection::character_no = vehicle;
+    game::Player_Selection::character_no = character;
+    ASSERT_TRUE(world->LoadSceneNow("GamePlay")) << LastError();
+  }
+  // Loads, runs the start-up frame, skips the cutscene and starts the level.
+  void Play(int level, int vehicle = 0, int character = 0) {
+    Load(level, vehicle, character);
+    Frames(1);
+    hub().skip();
+    hub().Game_Start();
+  }
+
+  // Loads a scene written out from text, for cases the fixture does not hold.
+  void LoadText(const std::string& text, const std::string& fileName) {
+    const std::string path = ::testing::TempDir() + fileName;
+    std::ofstream(path) << text;
+    ASSERT_TRUE(world->LoadSceneNow(path)) << LastError();
+  }
+
+  std::string LastError() const {
+    const auto& lines = world->log().lines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+      if (it->kind == eng::Log::Kind::Error) return it->text;
+    return {};
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->RunFrame(1.0 / 60);
+  }
+  void Seconds(double realSeconds) { Frames(static_cast<int>(std::lround(realSeconds * 60))); }
+
+  game::Game_Controller& hub() {
+    auto* h = game::Game_Controller::instance.get();
+    EXPECT_NE(h, nullptr);
+    return *h;
+  }
+  // An object by path from the scene root, active or not.
+  eng::SceneObject& Obj(const std::string& path) {
+    const auto cut = path.find('/');
+    const std::string root = path.substr(0, cut);
+    for (auto& r : world->roots()) {
+      if (r->name() != root) continue;
+      eng::SceneObject* o = cut == std::string::npos ? r.get() : r->FindChild(path.substr(cut + 1));
+      if (o) return *o;
+    }
+    throw std::runtime_error("no object at " + path);
+  }
+  bool Active(const std::string& path) { return Obj(path).activeSelf(); }
+  bool Shown(const std::string& path) { return Obj(path).activeInHierarchy(); }
+  template <class T>
+  T& Comp(const std::string& path) {
+    T* c = Obj(path).GetComponent<T>();
+    EXPECT_NE(c, nullptr) << path;
+    return *c;
+  }
+  int Key(const std::string& key) { return world->store().GetInt(key, 0); }
+
+  eng::Registry reg;
+  std::unique_ptr<eng::World> world;
+};
+
+inline bool Near(glm::vec3 a, glm::vec3 b) {
+  return glm::length(a - b) < 1e-3f;
+}
+inline bool SameRotation(glm::quat a, glm::quat b) {
+  return std::abs(glm::dot(a, b)) > 1.0f - 1e-4f;
+}
+
+}  // namespace hubtest

@@ -1,0 +1,161 @@
+// The cutscene controller: shown for its timeline's length in game time, cut short by its skip
+// control, with callbacks on its own object's activation and deactivation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/EngineClasses.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/kits/CutscenePlayer.h"
+#include "engine/kits/Kits.h"
+#include "engine/ui/Ui.h"
+#include "game/gameplay/MyTimeLineController.h"
+#include "game/gameplay/Timer.h"
+#include "game/registration.h"
+#include "game/state/GameConfiguration.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// The controller's callbacks count on labels so repeated firing shows.
+const char* kScene = R"(
+name: CutsceneFixture
+objects:
+  - name: Assets
+    children:
+      - name: Intro
+        components: [{type: Timeline, duration: DURATION}]
+  - name: Cutscene
+    active: false
+    components: [{type: CutscenePlayer, timeline: Assets/Intro}]
+  - name: UI
+    components: [{type: Canvas}]
+    children:
+      - name: Skip
+        components: [{type: Button}]
+      - {name: Started, active: false}
+      - {name: Ended, active: false}
+  - name: Director
+    components:
+      - type: MyTimeLineController
+        cutScene: Cutscene
+        timeline: Assets/Intro
+        skipBtn: UI/Skip
+        OnTimelineStart: [{target: UI/Started, op: SetActive, arg: true}]
+        OnTimelineEnd: [{target: UI/Ended, op: SetActive, arg: true}]
+)";
+
+class Cutscene : public testing::Test {
+ protected:
+  Cutscene() {
+    eng::RegisterEngineClasses(reg);
+    if (!reg.Find("Timeline")) eng::RegisterKitClasses(reg);
+    game::RegisterGameClasses(reg);
+    if (!reg.Find("MyTimeLineController")) game::RegisterTimerClasses(reg);
+    world = std::make_unique<eng::World>(reg, nullptr);
+    world->log().SetSink({});
+    game::GameConfiguration::BindStore(&world->store());
+  }
+  ~Cutscene() override {
+    game::GameConfiguration::BindStore(nullptr);
+    std::error_code ec;
+    if (!file_.empty()) std::filesystem::remove(file_, ec);
+  }
+
+  void Load(double duration, bool withTimeline = true) {
+    std::string yaml = kScene;
+    yaml.replace(yaml.find("DURATION"), 8, std::to_string(duration));
+    if (!withTimeline)
+      yaml.replace(yaml.find("timeline: Assets/Intro\n        skipBtn"), 22, "timeline: null");
+    file_ = testing::TempDir() + "fd_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name() + ".yaml";
+    std::ofstream(file_) << yaml;
+    ASSERT_TRUE(world->LoadSceneNow(file_)) << world->log().lines().back().text;
+  }
+  void Run(double realSeconds, double step = kFrame) {
+    for (double t = 0; t < realSeconds - 1e-9; t += step) world->RunFrame(step);
+  }
+  eng::SceneObject& Obj(const std::string& path) {
+    eng::SceneObject* o = nullptr;
+    world->ForEachObject([&](eng::SceneObject& s) {
+      if (!o && s.path() == path) o = &s;
+    });
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  bool Shown() { return Obj("Cutscene").activeSelf(); }
+  game::MyTimeLineController& Director() {
+    return *Obj("Director").GetComponent<game::MyTimeLineController>();
+  }
+
+  eng::Registry reg;
+  std::unique_ptr<eng::World> world;
+
+ private:
+  std::string file_;
+};
+
+TEST_F(Cutscene, ShowsForTheTimelinesLengthAndHidesOnTheFrameAfter) {
+  Load(2.0);
+  EXPECT_TRUE(Obj("UI/Started").activeSelf()) << "the start callbacks fire on activation";
+  world->RunFrame(kFrame);
+  ASSERT_TRUE(Shown());
+  EXPECT_TRUE(Obj("Cutscene").GetComponent<eng::CutscenePlayer>()->isPlaying());
+  Run(1.95);
+  EXPECT_TRUE(Shown());
+  EXPECT_DOUBLE_EQ(Director().currentTimer, 0.0);
+  Run(0.1);
+  EXPECT_FALSE(Shown());
+  EXPECT_DOUBLE_EQ(Director().currentTimer, 0.0);
+  EXPECT_FALSE(Obj("UI/Ended").activeSelf()) << "hiding the cutscene is not the controller's end";
+}
+
+TEST_F(Cutscene, ATimelineOfNoLengthHidesTheCutsceneOnTheFirstFrame) {
+  Load(0.0);
+  world->RunFrame(kFrame);
+  EXPECT_FALSE(Shown());
+}
+
+TEST_F(Cutscene, SkippingHidesAtOnceAndTheLaterEndOfTheWaitChangesNothing) {
+  Load(2.0);
+  world->RunFrame(kFrame);
+  ASSERT_TRUE(Obj("UI/Skip").GetComponent<eng::Button>()->Click());
+  EXPECT_FALSE(Shown());
+  Run(2.5);
+  EXPECT_FALSE(Shown());
+  EXPECT_DOUBLE_EQ(Director().currentTimer, 0.0);
+}
+
+TEST_F(Cutscene, SlowedGameKeepsTheCutsceneUpAThousandTimesLonger) {
+  Load(0.5);
+  world->SetTimeScale(0.001);
+  Run(499.0, 0.25);
+  EXPECT_TRUE(Shown()) << "after 499 s of real time";
+  Run(1.5, 0.25);
+  EXPECT_FALSE(Shown());
+}
+
+TEST_F(Cutscene, EndCallbacksFollowTheControllersOwnObject) {
+  Load(2.0);
+  world->RunFrame(kFrame);
+  Obj("UI/Started").SetActive(false);
+  Obj("Director").SetActive(false);
+  EXPECT_TRUE(Obj("UI/Ended").activeSelf());
+  Obj("Director").SetActive(true);
+  EXPECT_TRUE(Obj("UI/Started").activeSelf());
+}
+
+TEST_F(Cutscene, AMissingTimelineIsReportedAndTheCutsceneEndsAtOnce) {
+  Load(2.0, false);
+  world->RunFrame(kFrame);
+  EXPECT_FALSE(Shown());
+  EXPECT_TRUE(world->log().Seen(
+      "MyTimeLineController on 'Director': no timeline; the cutscene ends at once"));
+}
+
+}  // namespace
