@@ -42,7 +42,8 @@ std::unique_ptr<World> MakeSpinners(Registry& reg, int active, int inactive) {
 
 void BM_FrameDispatch(benchmark::State& state) {
   Registry reg;
-  auto world = MakeSpinners(reg, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  auto world =
+      MakeSpinners(reg, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) world->RunFrame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -183,7 +184,9 @@ void BM_Routines(benchmark::State& state) {
   int frames = static_cast<int>(period * 60.0) + 1;
   for (int f = 0, next = 0; f < frames; ++f) {
     int until = static_cast<int>(static_cast<long long>(n) * (f + 1) / frames);
-    for (; next < until; ++next) tickers[static_cast<std::size_t>(next)]->StartRoutine(tickers[static_cast<std::size_t>(next)]->Loop(period));
+    for (; next < until; ++next)
+      tickers[static_cast<std::size_t>(next)]->StartRoutine(
+          tickers[static_cast<std::size_t>(next)]->Loop(period));
     world.RunFrame(1.0 / 60);
   }
   for (auto _ : state) world.RunFrame(1.0 / 60);

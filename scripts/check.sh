@@ -11,7 +11,7 @@ if grep -rnE '#include +"player/' game/; then
   echo "check: game/ must not include player/" >&2
   exit 1
 fi
-files=$(git ls-files '*.h' '*.cpp' 2>/dev/null || find engine game player tests bench fuzz -name '*.h' -o -name '*.cpp')
+files=$(git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 if [ -n "$files" ] && ! clang-format --dry-run -Werror $files 2>/dev/null; then
   echo "check: some files do not follow .clang-format (run clang-format -i)" >&2
   clang-format --dry-run $files 2>&1 | grep -E '^[^ ]+:[0-9]+' | cut -d: -f1 | sort -u >&2

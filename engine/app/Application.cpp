@@ -34,8 +34,12 @@ bool Application::OpenURL(const std::string& url) {
   return true;
 }
 
-std::string Application::productName() const { return settings_.Get("app.productName"); }
-std::string Application::packageId() const { return settings_.Get("app.packageId"); }
+std::string Application::productName() const {
+  return settings_.Get("app.productName");
+}
+std::string Application::packageId() const {
+  return settings_.Get("app.packageId");
+}
 
 std::string Application::dataFolder() const {
   if (settings_.Has("app.dataFolder")) return settings_.Get("app.dataFolder");

@@ -16,7 +16,9 @@ std::string FormatFloat(double v) {
   return std::string(buf, r.ptr);
 }
 
-std::string PathOf(const SceneObject* o) { return o ? o->path() : "null"; }
+std::string PathOf(const SceneObject* o) {
+  return o ? o->path() : "null";
+}
 
 SceneObject* ResolvePath(const YAML::Node& n, CodecContext& ctx) {
   if (!n || n.IsNull()) return nullptr;

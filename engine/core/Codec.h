@@ -62,12 +62,16 @@ T ScalarAs(const YAML::Node& n, const char* what) {
 
 template <>
 struct Codec<bool> {
-  static void Parse(const YAML::Node& n, bool& v, CodecContext&) { v = ScalarAs<bool>(n, "true or false"); }
+  static void Parse(const YAML::Node& n, bool& v, CodecContext&) {
+    v = ScalarAs<bool>(n, "true or false");
+  }
   static std::string Format(bool v) { return v ? "true" : "false"; }
 };
 template <>
 struct Codec<int> {
-  static void Parse(const YAML::Node& n, int& v, CodecContext&) { v = ScalarAs<int>(n, "an integer"); }
+  static void Parse(const YAML::Node& n, int& v, CodecContext&) {
+    v = ScalarAs<int>(n, "an integer");
+  }
   static std::string Format(int v) { return std::to_string(v); }
 };
 template <>
@@ -142,13 +146,12 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       h = Handle<T>();
       return;
     }
-    Component* c = FindComponentOn(*o, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    Component* c = FindComponentOn(
+        *o, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     if (!c) throw ParseError("object '" + n.Scalar() + "' has no component of the referenced type");
     h = static_cast<T*>(c)->template HandleAs<T>();
   }
-  static std::string Format(const Handle<T>& h) {
-    return h ? PathOf(&h->object()) : "null";
-  }
+  static std::string Format(const Handle<T>& h) { return h ? PathOf(&h->object()) : "null"; }
 };
 
 template <class T>
@@ -205,7 +208,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 // Plain records (a struct of fields) in scene files, written as mappings. Specialise
-// RecordFields<R> with `static constexpr auto fields = std::make_tuple(RecordField("a", &R::a), ...);`
+// RecordFields<R> with `static constexpr auto fields = std::make_tuple(RecordField("a", &R::a),
+// ...);`
 template <class R, class F>
 struct RecordField {
   const char* name;
@@ -235,8 +239,8 @@ struct Codec<R, std::enable_if_t<HasRecordFields<R>::value>> {
                if (!found && key == f.name) {
                  found = true;
                  try {
-                   Codec<std::remove_cv_t<std::remove_reference_t<decltype(out.*(f.member))>>>::Parse(
-                       it->second, out.*(f.member), ctx);
+                   Codec<std::remove_cv_t<std::remove_reference_t<decltype(out.*(f.member))>>>::
+                       Parse(it->second, out.*(f.member), ctx);
                  } catch (const ParseError& e) {
                    throw ParseError(key + ": " + e.what());
                  }
@@ -255,7 +259,8 @@ struct Codec<R, std::enable_if_t<HasRecordFields<R>::value>> {
     std::apply(
         [&](const auto&... f) {
           ((s += (first ? "" : ", ") + std::string(f.name) + ": " +
-                 Codec<std::remove_cv_t<std::remove_reference_t<decltype(r.*(f.member))>>>::Format(r.*(f.member)),
+                 Codec<std::remove_cv_t<std::remove_reference_t<decltype(r.*(f.member))>>>::Format(
+                     r.*(f.member)),
             first = false),
            ...);
         },

@@ -10,11 +10,21 @@ Component::~Component() {
   if (anchor_) anchor_->component = nullptr;
 }
 
-World& Component::world() const { return object_->world(); }
-Transform& Component::transform() const { return object_->transform(); }
-Log& Component::log() const { return object_->world().log(); }
-const std::string& Component::name() const { return object_->name(); }
-std::string Component::typeName() const { return info_ ? info_->name : "Component"; }
+World& Component::world() const {
+  return object_->world();
+}
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Log& Component::log() const {
+  return object_->world().log();
+}
+const std::string& Component::name() const {
+  return object_->name();
+}
+std::string Component::typeName() const {
+  return info_ ? info_->name : "Component";
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -40,14 +50,26 @@ bool Component::StartRoutine(const std::string& name) {
   return true;
 }
 
-void Component::StopRoutine(const std::string& name) { world().StopRoutine(*this, name); }
-void Component::StopAllRoutines() { world().StopAllRoutines(*this); }
-void Component::Invoke(const std::string& op, double delay) { world().Invoke(*this, op, delay, 0.0); }
+void Component::StopRoutine(const std::string& name) {
+  world().StopRoutine(*this, name);
+}
+void Component::StopAllRoutines() {
+  world().StopAllRoutines(*this);
+}
+void Component::Invoke(const std::string& op, double delay) {
+  world().Invoke(*this, op, delay, 0.0);
+}
 void Component::InvokeRepeating(const std::string& op, double delay, double rate) {
   world().Invoke(*this, op, delay, rate > 0 ? rate : 0.0);
 }
-void Component::CancelInvoke(const std::string& op) { world().CancelInvoke(*this, op); }
-void Component::CancelInvoke() { world().CancelInvoke(*this, {}); }
-bool Component::IsInvoking(const std::string& op) const { return world().IsInvoking(*this, op); }
+void Component::CancelInvoke(const std::string& op) {
+  world().CancelInvoke(*this, op);
+}
+void Component::CancelInvoke() {
+  world().CancelInvoke(*this, {});
+}
+bool Component::IsInvoking(const std::string& op) const {
+  return world().IsInvoking(*this, op);
+}
 
 }  // namespace eng

@@ -2,9 +2,10 @@
 //
 // Lifecycle (see docs/runtime.md for the full contract):
 //   OnWake      once, when the object is first active in the hierarchy (even if disabled);
-//   OnEnable    each time the component becomes enabled while its object is active in the hierarchy;
-//   OnStart     once, before the first update, at the next "pending starts" phase, only while enabled;
-//   OnUpdate / OnStep / OnAfterUpdate   per frame / per physics step / after updates, only while
+//   OnEnable    each time the component becomes enabled while its object is active in the
+//   hierarchy; OnStart     once, before the first update, at the next "pending starts" phase, only
+//   while enabled; OnUpdate / OnStep / OnAfterUpdate   per frame / per physics step / after
+//   updates, only while
 //               enabled on an object active in the hierarchy, and only after OnStart;
 //   OnDisable   when it stops being enabled-and-active (disable, deactivation, destruction);
 //   OnDestroy   once, when the component or its object is destroyed, if it was woken.

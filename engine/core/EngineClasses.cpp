@@ -4,14 +4,19 @@
 #include "engine/kits/Kits.h"
 #include "engine/media/Media.h"
 #include "engine/physics/Collider.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/ui/Ui.h"
 
 namespace eng {
 
 namespace {
 void RegisterPhysicsClasses(Registry& reg) {
-  reg.Class<Rigidbody>("Rigidbody").Field("isKinematic", &Rigidbody::isKinematic).Field("velocity", &Rigidbody::velocity);
-  reg.Class<Collider>("Collider").Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+  reg.Class<Rigidbody>("Rigidbody")
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("velocity", &Rigidbody::velocity);
+  reg.Class<Collider>("Collider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center);
   reg.Class<BoxCollider, Collider>("BoxCollider").Field("size", &BoxCollider::size);
   reg.Class<SphereCollider, Collider>("SphereCollider").Field("radius", &SphereCollider::radius);
   reg.Class<CapsuleCollider, Collider>("CapsuleCollider")
@@ -26,6 +31,7 @@ void RegisterEngineClasses(Registry& reg) {
   RegisterUiClasses(reg);
   RegisterMediaClasses(reg);
   RegisterKitClasses(reg);
+  RegisterSdkClasses(reg);
 }
 
 }  // namespace eng

@@ -7,12 +7,18 @@ namespace eng {
 namespace {
 bool ArgMatches(ArgKind kind, const Arg& a) {
   switch (kind) {
-    case ArgKind::None: return std::holds_alternative<std::monostate>(a);
-    case ArgKind::Bool: return std::holds_alternative<bool>(a);
-    case ArgKind::Int: return std::holds_alternative<int>(a);
-    case ArgKind::Float: return std::holds_alternative<float>(a) || std::holds_alternative<int>(a);
-    case ArgKind::String: return std::holds_alternative<std::string>(a);
-    case ArgKind::Object: return std::holds_alternative<ObjectHandle>(a);
+    case ArgKind::None:
+      return std::holds_alternative<std::monostate>(a);
+    case ArgKind::Bool:
+      return std::holds_alternative<bool>(a);
+    case ArgKind::Int:
+      return std::holds_alternative<int>(a);
+    case ArgKind::Float:
+      return std::holds_alternative<float>(a) || std::holds_alternative<int>(a);
+    case ArgKind::String:
+      return std::holds_alternative<std::string>(a);
+    case ArgKind::Object:
+      return std::holds_alternative<ObjectHandle>(a);
   }
   return false;
 }
@@ -42,7 +48,8 @@ std::string CallOperation(Component& target, const std::string& opName, const Ar
   const OpInfo* op = target.classInfo() ? target.classInfo()->FindOp(opName) : nullptr;
   if (!op) return "no operation '" + opName + "' on " + target.typeName();
   Arg a = arg;
-  if (op->arg == ArgKind::Float && std::holds_alternative<int>(a)) a = static_cast<float>(std::get<int>(a));
+  if (op->arg == ArgKind::Float && std::holds_alternative<int>(a))
+    a = static_cast<float>(std::get<int>(a));
   if (!ArgMatches(op->arg, a))
     return "operation '" + opName + "' of " + target.typeName() + " takes " + ArgKindName(op->arg);
   op->call(target, a);
@@ -61,7 +68,8 @@ void Codec<Event>::Parse(const YAML::Node& n, Event& e, CodecContext& ctx) {
     if (!b.IsMap()) fail("expected {target, component, op, arg}");
     for (auto it = b.begin(); it != b.end(); ++it) {
       std::string k = it->first.Scalar();
-      if (k != "target" && k != "component" && k != "op" && k != "arg") fail("unknown key '" + k + "'");
+      if (k != "target" && k != "component" && k != "op" && k != "arg")
+        fail("unknown key '" + k + "'");
     }
     if (!b["target"] || !b["op"]) fail("needs 'target' and 'op'");
     SceneObject* target = nullptr;
@@ -103,8 +111,9 @@ void Codec<Event>::Parse(const YAML::Node& n, Event& e, CodecContext& ctx) {
       }
     }
     if (!comp) {
-      fail(cls.empty() ? "no component of '" + target->path() + "' has the operation '" + opName + "'"
-                       : "'" + target->path() + "' has no " + cls + " with the operation '" + opName + "'");
+      fail(cls.empty()
+               ? "no component of '" + target->path() + "' has the operation '" + opName + "'"
+               : "'" + target->path() + "' has no " + cls + " with the operation '" + opName + "'");
     }
     try {
       out.arg = ParseArg(op->arg, b["arg"], ctx);
@@ -119,7 +128,8 @@ void Codec<Event>::Parse(const YAML::Node& n, Event& e, CodecContext& ctx) {
 
 std::string Codec<Event>::Format(const Event& e) {
   std::string s = "[";
-  for (std::size_t i = 0; i < e.bindings().size(); ++i) s += (i ? ", " : "") + e.bindings()[i].Describe();
+  for (std::size_t i = 0; i < e.bindings().size(); ++i)
+    s += (i ? ", " : "") + e.bindings()[i].Describe();
   return s + "]";
 }
 

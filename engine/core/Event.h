@@ -16,7 +16,7 @@ struct Binding {
   Handle<Component> target;  // empty for object operations
   ObjectHandle object;       // the target object
   const OpInfo* op = nullptr;
-  std::string opName;        // "SetActive" for the object operation
+  std::string opName;  // "SetActive" for the object operation
   Arg arg;
   std::string Describe() const;
 };

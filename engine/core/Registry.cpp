@@ -6,12 +6,18 @@ namespace eng {
 
 const char* ArgKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::String: return "a string";
-    case ArgKind::Object: return "an object";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Bool:
+      return "a bool";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Object:
+      return "an object";
   }
   return "?";
 }
@@ -70,7 +76,9 @@ bool ClassInfo::IsA(const ClassInfo& other) const {
   return false;
 }
 
-Registry::Registry() { Class<Component>("Component").Op("SetEnabled", &Component::SetEnabled); }
+Registry::Registry() {
+  Class<Component>("Component").Op("SetEnabled", &Component::SetEnabled);
+}
 
 ClassInfo& Registry::Add(std::unique_ptr<ClassInfo> info) {
   if (byName_.count(info->name)) throw std::logic_error("class registered twice: " + info->name);

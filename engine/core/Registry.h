@@ -72,20 +72,22 @@ class ClassBuilder {
   template <class F, class C>
   ClassBuilder& Field(const std::string& name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back(FieldInfo{
-        name,
-        [member](Component& c, const YAML::Node& n, CodecContext& ctx) {
-          Codec<F>::Parse(n, static_cast<T&>(c).*member, ctx);
-        },
-        [member](const Component& c) { return Codec<F>::Format(static_cast<const T&>(c).*member); }});
+    info_.fields.push_back(
+        FieldInfo{name,
+                  [member](Component& c, const YAML::Node& n, CodecContext& ctx) {
+                    Codec<F>::Parse(n, static_cast<T&>(c).*member, ctx);
+                  },
+                  [member](const Component& c) {
+                    return Codec<F>::Format(static_cast<const T&>(c).*member);
+                  }});
     return *this;
   }
 
   template <class C>
   ClassBuilder& Op(const std::string& name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.ops.push_back(
-        OpInfo{name, ArgKind::None, false, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+    info_.ops.push_back(OpInfo{name, ArgKind::None, false,
+                               [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
 
@@ -97,7 +99,7 @@ class ClassBuilder {
     op.call = [fn](Component& c, const Arg& a) {
       if constexpr (std::is_same_v<D, ObjectHandle>) {
         (static_cast<T&>(c).*fn)(std::holds_alternative<ObjectHandle>(a) ? std::get<ObjectHandle>(a)
-                                                                          : ObjectHandle());
+                                                                         : ObjectHandle());
       } else {
         (static_cast<T&>(c).*fn)(std::holds_alternative<D>(a) ? std::get<D>(a) : D{});
       }
@@ -122,10 +124,14 @@ class ClassBuilder {
  private:
   template <class D>
   static constexpr ArgKind KindOf() {
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
+    if constexpr (std::is_same_v<D, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+      return ArgKind::String;
     else {
       static_assert(std::is_same_v<D, ObjectHandle>, "operation argument type not supported");
       return ArgKind::Object;

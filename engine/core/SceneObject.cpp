@@ -5,7 +5,10 @@
 namespace eng {
 
 SceneObject::SceneObject(World& world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(*this), anchor_(std::make_shared<Anchor>()) {
+    : world_(world),
+      name_(std::move(name)),
+      transform_(*this),
+      anchor_(std::make_shared<Anchor>()) {
   anchor_->object = this;
 }
 

@@ -47,7 +47,9 @@ class SceneObject {
 
   SceneObject* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
-  SceneObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  SceneObject* child(std::size_t i) const {
+    return i < children_.size() ? children_[i].get() : nullptr;
+  }
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
   // Moves this object under a new parent (nullptr: a root of the active scene).
   void SetParent(SceneObject* parent, bool keepWorldPosition = true);

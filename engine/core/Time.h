@@ -12,9 +12,9 @@ struct Time {
   double time = 0.0;               // game time since start
   double unscaledTime = 0.0;       // real time since start
   double timeScale = 1.0;
-  double fixedDeltaTime = 0.02;    // physics step, game time
+  double fixedDeltaTime = 0.02;  // physics step, game time
   double physicsAccumulator = 0.0;
-  std::int64_t frameCount = 0;     // frames run so far; the current frame's number while it runs
+  std::int64_t frameCount = 0;  // frames run so far; the current frame's number while it runs
 };
 
 }  // namespace eng

@@ -708,7 +708,7 @@ void World::LoadScene(const std::string& name) {
     log_.Error("scene '" + name + "' is not in the build list");
     return;
   }
-  pendingLoad_ = PendingLoad{name, nullptr};
+  pendingLoad_ = PendingLoad{name, nullptr, nullptr};
 }
 
 void World::LoadScene(int buildIndex) {
@@ -716,11 +716,12 @@ void World::LoadScene(int buildIndex) {
     log_.Error("no scene at build index " + std::to_string(buildIndex));
     return;
   }
-  pendingLoad_ = PendingLoad{buildList_[static_cast<std::size_t>(buildIndex)].first, nullptr};
+  pendingLoad_ =
+      PendingLoad{buildList_[static_cast<std::size_t>(buildIndex)].first, nullptr, nullptr};
 }
 
 void World::LoadSceneFile(const std::string& path) {
-  pendingLoad_ = PendingLoad{path, nullptr};
+  pendingLoad_ = PendingLoad{path, nullptr, nullptr};
 }
 
 std::shared_ptr<AsyncLoad> World::LoadSceneAsync(const std::string& name) {
@@ -731,8 +732,15 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(const std::string& name) {
     op->isDone = true;
     return op;
   }
+  // Built now, so a broken file is reported when the load is asked for, not when it activates.
+  auto built = std::make_shared<SceneBuild>(BuildScene(*this, sceneFileOf(name)));
+  if (!built->ok) {
+    log_.Error(built->error);
+    op->isDone = true;
+    return op;
+  }
   op->progress = 0.9f;
-  heldLoads_.push_back(PendingLoad{name, op});
+  heldLoads_.push_back(PendingLoad{name, op, built});
   return op;
 }
 
@@ -752,26 +760,32 @@ void World::RunSceneSwitch() {
   if (!pendingLoad_) return;
   PendingLoad load = std::move(*pendingLoad_);
   pendingLoad_.reset();
-  SwitchScene(load.nameOrPath);
+  SwitchScene(load.nameOrPath, load.built.get());
   if (load.async) {
     load.async->isDone = true;
     load.async->progress = 1.0f;
   }
 }
 
-bool World::SwitchScene(const std::string& nameOrPath) {
+bool World::SwitchScene(const std::string& nameOrPath, SceneBuild* prebuilt) {
   int index = BuildIndexOf(nameOrPath);
   std::string file = index >= 0 ? buildList_[static_cast<std::size_t>(index)].second : nameOrPath;
-  SceneBuild built = BuildScene(*this, file);
+  SceneBuild fresh;
+  if (!prebuilt) fresh = BuildScene(*this, file);
+  SceneBuild& built = prebuilt ? *prebuilt : fresh;
   if (!built.ok) {
     log_.Error(built.error);
     return false;
   }
+  // Outside a frame (start-up, tests) queued destructions may still point into the old scene.
+  RunDestruction();
   // The old scene goes: its objects are disabled and destroyed, survivors stay.
   std::vector<ObjectHandle> old;
   for (auto& r : roots_) old.push_back(r->handle());
   for (auto& h : old)
     if (SceneObject* o = h.get()) DestroyNow(*o);
+  for (auto& held : heldLoads_)
+    log_.Info("Held load of scene '" + held.nameOrPath + "' dropped by a scene load");
   heldLoads_.clear();
   sceneName_ = index >= 0 ? nameOrPath : built.name;
   sceneIndex_ = index;

@@ -26,7 +26,7 @@ class Physics;
 class Input;
 class Application;
 class Settings;
-struct SceneBlueprint;
+struct SceneBuild;
 
 // An asynchronous scene load: built at once, activated at the end of a frame once allowed.
 struct AsyncLoad {
@@ -107,8 +107,6 @@ class World {
   bool LoadSceneNow(const std::string& nameOrPath);
   const std::string& activeSceneName() const { return sceneName_; }
   int activeSceneIndex() const { return sceneIndex_; }
-  // Hook that turns a scene file into a blueprint; set by the scene loader module.
-  using SceneBuilder = std::function<bool(World&, const std::string& file, const std::string& name)>;
 
   // ---- used by SceneObject, Component and the scene loader ----
   void OnAttachedActivation(SceneObject& root);  // wake and enable a subtree that became active
@@ -124,9 +122,9 @@ class World {
     enum class Kind { Routine, TimedCall } kind;
     Component* owner;
     std::string name;
-    Routine::Handle routine;  // routines
+    Routine::Handle routine;     // routines
     const OpInfo* op = nullptr;  // timed calls
-    double rate = 0.0;        // repeating timed calls
+    double rate = 0.0;           // repeating timed calls
     bool alive = true;
     bool running = false;
     std::int64_t frameQueued = 0;
@@ -141,6 +139,7 @@ class World {
   struct PendingLoad {
     std::string nameOrPath;
     std::shared_ptr<AsyncLoad> async;
+    std::shared_ptr<SceneBuild> built;  // asynchronous loads are built when asked for
   };
 
   void RunStarts();
@@ -161,7 +160,7 @@ class World {
   void QueueWait(std::uint64_t id);
   void DestroyNow(SceneObject& o);
   void DestroyComponentNow(Component& c);
-  bool SwitchScene(const std::string& nameOrPath);
+  bool SwitchScene(const std::string& nameOrPath, SceneBuild* prebuilt = nullptr);
   void ForEachIn(const std::vector<std::unique_ptr<SceneObject>>& list, bool activeOnly,
                  const std::function<void(SceneObject&)>& fn) const;
 

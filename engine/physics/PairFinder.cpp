@@ -32,13 +32,6 @@ bool Contains(const Aabb& outer, const Aabb& inner) {
          glm::all(glm::lessThanEqual(inner.max, outer.max));
 }
 
-// The pair loops run this on every candidate; evaluating all six compares is cheaper than the
-// mispredicted branches of a short-circuit chain.
-bool Touch(const Aabb& a, const Aabb& b) {
-  return (int(a.min.x <= b.max.x) & int(b.min.x <= a.max.x) & int(a.min.y <= b.max.y) &
-          int(b.min.y <= a.max.y) & int(a.min.z <= b.max.z) & int(b.min.z <= a.max.z)) != 0;
-}
-
 // 2^-level, exactly.
 constexpr double InverseCellSize(int level) {
   return std::bit_cast<double>(std::uint64_t(1023 - level) << 52);
@@ -94,9 +87,9 @@ ProxyId PairFinder::Add(const WorldShape& shape) {
   }
   Proxy& p = proxies_[id];
   p = Proxy{};
-  p.shape = shape;
+  p.shape = Prepare(shape);
   p.live = true;
-  tight_[id] = Bounds(shape);
+  tight_[id] = Bounds(p.shape);
   Place(p, tight_[id]);
   Link(id);
   ++live_;
@@ -107,8 +100,8 @@ void PairFinder::Update(ProxyId id, const WorldShape& shape) {
   assert(id < proxies_.size() && proxies_[id].live);
   if (id >= proxies_.size() || !proxies_[id].live) return;
   Proxy& p = proxies_[id];
-  p.shape = shape;
-  const Aabb tight = tight_[id] = Bounds(shape);
+  p.shape = Prepare(shape);
+  const Aabb tight = tight_[id] = Bounds(p.shape);
   // Refit when the shape left its padding, or shrank so far that the padding is mostly air.
   if (!p.oversize && Contains(p.fat, tight) &&
       MaxExtent(p.fat) <= 2.0f * (1.0f + 2.0f * kMarginFraction) * MaxExtent(tight)) {
@@ -294,7 +287,7 @@ void PairFinder::FindOverlaps(std::vector<std::pair<ProxyId, ProxyId>>& out) {
       const Entry& a = m[i];
       for (std::size_t j = i + 1; j < m.size(); ++j) {
         const Entry& b = m[j];
-        if (((a.starts | b.starts) == kStartsEverywhere) & Touch(a.fat, b.fat)) {
+        if (((a.starts | b.starts) == kStartsEverywhere) & AabbOverlap(a.fat, b.fat)) {
           AddCandidate(a.id, b.id);
         }
       }
@@ -313,7 +306,7 @@ void PairFinder::FindOverlaps(std::vector<std::pair<ProxyId, ProxyId>>& out) {
               if (index == kNoCell) continue;
               const std::uint32_t starts = StartsAt(lo.x, lo.y, lo.z, x, y, z);
               for (const Entry& b : cells_[index].members) {
-                if (((starts | b.starts) == kStartsEverywhere) & Touch(a.fat, b.fat)) {
+                if (((starts | b.starts) == kStartsEverywhere) & AabbOverlap(a.fat, b.fat)) {
                   AddCandidate(a.id, b.id);
                 }
               }
@@ -334,7 +327,7 @@ void PairFinder::FindOverlaps(std::vector<std::pair<ProxyId, ProxyId>>& out) {
 
   out.clear();
   for (const auto& [a, b] : candidates_) {
-    if (Touch(tight_[a], tight_[b]) && Overlaps(proxies_[a].shape, proxies_[b].shape)) {
+    if (AabbOverlap(tight_[a], tight_[b]) && Overlaps(proxies_[a].shape, proxies_[b].shape)) {
       out.emplace_back(a, b);
     }
   }

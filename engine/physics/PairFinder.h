@@ -2,11 +2,15 @@
 // map proxies to whatever owns them and keep their own enter/stay/leave state.
 //
 // Broadphase: a hierarchical hash grid. Cells at level L are 2^L units wide, and each proxy lives
-// at the finest level whose cells are at least as wide as its padded bounds, so it touches at
+// at the finest level whose cells are at least as wide as its padded bounds, so it occupies at
 // most 2x2x2 cells whatever its size: a huge ground zone costs no more to store than a coin.
 // Pairs within a level share a cell; a proxy meets larger ones by looking up the few cells it
-// covers in each coarser level that is in use. With proxies spread uniformly, a step costs
-// O(N + candidate pairs) expected time.
+// covers in each coarser level in use. Only bounds beyond any level (wider than 2^62 units, or
+// not finite) fall back to being tested against every proxy.
+//
+// Cost: Update is O(1), and touches the grid only when a proxy leaves its padding. FindOverlaps
+// is O(N * levels in use + candidate pairs) plus sorting the result, so it grows linearly with N
+// for proxies spread at constant density, whatever the mix of sizes.
 #pragma once
 
 #include <array>
@@ -62,7 +66,7 @@ class PairFinder {
     std::vector<Entry> members;
   };
   struct Proxy {
-    WorldShape shape;
+    PreparedShape shape;
     Aabb fat;          // what the grid stores; contains tight_[id]
     CellCoord lo, hi;  // inclusive cell range of fat at level
     std::int32_t level = 0;
@@ -88,12 +92,12 @@ class PairFinder {
   std::vector<ProxyId> freeIds_;  // min-heap
   std::size_t live_ = 0;
 
-  std::vector<Cell> cells_;
   struct Slot {  // the key is copied here so that probing never touches cells_
     CellKey key;
     std::uint32_t cell = kNoCell;
   };
-  std::vector<Slot> slots_;  // open addressing, linear probing
+  std::vector<Cell> cells_;
+  std::vector<Slot> slots_;  // open addressing, linear probing; never shrinks between compactions
   std::size_t emptyCells_ = 0;
   std::size_t unorderedCells_ = 0;  // created since the last Compact
   std::array<std::uint32_t, kLevels> levelCount_{};

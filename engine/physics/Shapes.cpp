@@ -12,31 +12,6 @@ namespace {
 
 constexpr float kRelativeTolerance = 1e-6f;
 
-// A shape with its rotation expanded to a matrix and its sizes made non-negative.
-struct Solid {
-  ShapeKind kind;
-  glm::vec3 c;
-  glm::mat3 axes;  // columns: the local x, y, z axes in world space
-  glm::vec3 h;
-  float r;
-  float hh;
-  int axis;
-};
-
-int CapsuleAxis(int axis) {
-  return std::clamp(axis, 0, 2);
-}
-
-Solid MakeSolid(const WorldShape& s) {
-  return Solid{s.kind,
-               s.center,
-               glm::mat3_cast(glm::normalize(s.rotation)),
-               glm::abs(s.halfExtents),
-               std::abs(s.radius),
-               std::abs(s.halfHeight),
-               CapsuleAxis(s.axis)};
-}
-
 float MaxAbs(const glm::vec3& v) {
   return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
@@ -53,14 +28,14 @@ float SizeBound(const WorldShape& s) {
   return 0.0f;
 }
 
-void CapsuleSegment(const Solid& s, glm::vec3& p, glm::vec3& q) {
-  const glm::vec3 offset = s.axes[s.axis] * s.hh;
-  p = s.c - offset;
-  q = s.c + offset;
+void CapsuleSegment(const PreparedShape& s, glm::vec3& p, glm::vec3& q) {
+  const glm::vec3 offset = s.axes[s.axis] * s.halfHeight;
+  p = s.center - offset;
+  q = s.center + offset;
 }
 
-glm::dvec3 ToBoxLocal(const Solid& box, const glm::vec3& world) {
-  const glm::vec3 d = world - box.c;
+glm::dvec3 ToBoxLocal(const PreparedShape& box, const glm::vec3& world) {
+  const glm::vec3 d = world - box.center;
   return {glm::dot(d, box.axes[0]), glm::dot(d, box.axes[1]), glm::dot(d, box.axes[2])};
 }
 
@@ -151,7 +126,9 @@ double DistSqSegmentBox(const glm::dvec3& p0, const glm::dvec3& p1, const glm::d
   return best;
 }
 
-bool BoxBox(const Solid& a, const Solid& b, float tol) {
+bool BoxBox(const PreparedShape& a, const PreparedShape& b, float tol) {
+  const glm::vec3& ha = a.halfExtents;
+  const glm::vec3& hb = b.halfExtents;
   // Parallel edges give near-zero cross axes; the epsilon keeps rounding from inventing a
   // separation along them. Tests are written as !(x <= bound) so that NaN never overlaps.
   constexpr float kParallelEps = 1e-6f;
@@ -163,17 +140,17 @@ bool BoxBox(const Solid& a, const Solid& b, float tol) {
       absRot[i][j] = std::abs(rot[i][j]) + kParallelEps;
     }
   }
-  const glm::vec3 d = b.c - a.c;
+  const glm::vec3 d = b.center - a.center;
   const float t[3] = {glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2])};
 
   for (int i = 0; i < 3; ++i) {
-    const float rb = b.h[0] * absRot[i][0] + b.h[1] * absRot[i][1] + b.h[2] * absRot[i][2];
-    if (!(std::abs(t[i]) <= a.h[i] + rb + tol)) return false;
+    const float rb = hb[0] * absRot[i][0] + hb[1] * absRot[i][1] + hb[2] * absRot[i][2];
+    if (!(std::abs(t[i]) <= ha[i] + rb + tol)) return false;
   }
   for (int j = 0; j < 3; ++j) {
-    const float ra = a.h[0] * absRot[0][j] + a.h[1] * absRot[1][j] + a.h[2] * absRot[2][j];
+    const float ra = ha[0] * absRot[0][j] + ha[1] * absRot[1][j] + ha[2] * absRot[2][j];
     const float dist = t[0] * rot[0][j] + t[1] * rot[1][j] + t[2] * rot[2][j];
-    if (!(std::abs(dist) <= ra + b.h[j] + tol)) return false;
+    if (!(std::abs(dist) <= ra + hb[j] + tol)) return false;
   }
   // Axes a_i x b_j are not unit length; scale the tolerance by that length to keep it a distance.
   for (int i = 0; i < 3; ++i) {
@@ -182,8 +159,8 @@ bool BoxBox(const Solid& a, const Solid& b, float tol) {
     for (int j = 0; j < 3; ++j) {
       const int j1 = (j + 1) % 3;
       const int j2 = (j + 2) % 3;
-      const float ra = a.h[i1] * absRot[i2][j] + a.h[i2] * absRot[i1][j];
-      const float rb = b.h[j1] * absRot[i][j2] + b.h[j2] * absRot[i][j1];
+      const float ra = ha[i1] * absRot[i2][j] + ha[i2] * absRot[i1][j];
+      const float rb = hb[j1] * absRot[i][j2] + hb[j2] * absRot[i][j1];
       const float dist = t[i2] * rot[i1][j] - t[i1] * rot[i2][j];
       const float len = std::sqrt(std::max(0.0f, 1.0f - rot[i][j] * rot[i][j]));
       if (!(std::abs(dist) <= ra + rb + tol * len)) return false;
@@ -192,37 +169,38 @@ bool BoxBox(const Solid& a, const Solid& b, float tol) {
   return true;
 }
 
-bool SphereBox(const Solid& sphere, const Solid& box, float tol) {
-  const double reach = double(sphere.r) + tol;
-  return DistSqPointBox(ToBoxLocal(box, sphere.c), glm::dvec3(box.h)) <= reach * reach;
-}
-
-bool CapsuleBox(const Solid& capsule, const Solid& box, float tol) {
-  glm::vec3 p, q;
-  CapsuleSegment(capsule, p, q);
-  const double reach = double(capsule.r) + tol;
-  return DistSqSegmentBox(ToBoxLocal(box, p), ToBoxLocal(box, q), glm::dvec3(box.h)) <=
+bool SphereBox(const PreparedShape& sphere, const PreparedShape& box, float tol) {
+  const double reach = double(sphere.radius) + tol;
+  return DistSqPointBox(ToBoxLocal(box, sphere.center), glm::dvec3(box.halfExtents)) <=
          reach * reach;
 }
 
-bool SphereSphere(const Solid& a, const Solid& b, float tol) {
-  const glm::dvec3 d = glm::dvec3(a.c) - glm::dvec3(b.c);
-  const double reach = double(a.r) + b.r + tol;
+bool CapsuleBox(const PreparedShape& capsule, const PreparedShape& box, float tol) {
+  glm::vec3 p, q;
+  CapsuleSegment(capsule, p, q);
+  const double reach = double(capsule.radius) + tol;
+  return DistSqSegmentBox(ToBoxLocal(box, p), ToBoxLocal(box, q), glm::dvec3(box.halfExtents)) <=
+         reach * reach;
+}
+
+bool SphereSphere(const PreparedShape& a, const PreparedShape& b, float tol) {
+  const glm::dvec3 d = glm::dvec3(a.center) - glm::dvec3(b.center);
+  const double reach = double(a.radius) + b.radius + tol;
   return glm::dot(d, d) <= reach * reach;
 }
 
-bool CapsuleSphere(const Solid& capsule, const Solid& sphere, float tol) {
+bool CapsuleSphere(const PreparedShape& capsule, const PreparedShape& sphere, float tol) {
   glm::vec3 p, q;
   CapsuleSegment(capsule, p, q);
-  const double reach = double(capsule.r) + sphere.r + tol;
-  return DistSqPointSegment(sphere.c, p, q) <= reach * reach;
+  const double reach = double(capsule.radius) + sphere.radius + tol;
+  return DistSqPointSegment(sphere.center, p, q) <= reach * reach;
 }
 
-bool CapsuleCapsule(const Solid& a, const Solid& b, float tol) {
+bool CapsuleCapsule(const PreparedShape& a, const PreparedShape& b, float tol) {
   glm::vec3 p1, q1, p2, q2;
   CapsuleSegment(a, p1, q1);
   CapsuleSegment(b, p2, q2);
-  const double reach = double(a.r) + b.r + tol;
+  const double reach = double(a.radius) + b.radius + tol;
   return DistSqSegmentSegment(p1, q1, p2, q2) <= reach * reach;
 }
 
@@ -232,29 +210,44 @@ float TouchTolerance(const WorldShape& s) {
   return kRelativeTolerance * (1.0f + MaxAbs(s.center) + SizeBound(s));
 }
 
-Aabb Bounds(const WorldShape& s) {
-  const Solid solid = MakeSolid(s);
+PreparedShape Prepare(const WorldShape& s) {
+  PreparedShape p;
+  p.kind = s.kind;
+  p.center = s.center;
+  p.axes = glm::mat3_cast(glm::normalize(s.rotation));
+  p.halfExtents = glm::abs(s.halfExtents);
+  p.radius = std::abs(s.radius);
+  p.halfHeight = std::abs(s.halfHeight);
+  p.axis = std::clamp(s.axis, 0, 2);
+  p.tolerance = TouchTolerance(s);
+  return p;
+}
+
+Aabb Bounds(const PreparedShape& s) {
   glm::vec3 extent(0.0f);
   switch (s.kind) {
     case ShapeKind::Box:
-      for (int i = 0; i < 3; ++i) extent += glm::abs(solid.axes[i]) * solid.h[i];
+      for (int i = 0; i < 3; ++i) extent += glm::abs(s.axes[i]) * s.halfExtents[i];
       break;
     case ShapeKind::Sphere:
-      extent = glm::vec3(solid.r);
+      extent = glm::vec3(s.radius);
       break;
     case ShapeKind::Capsule:
-      extent = glm::abs(solid.axes[solid.axis]) * solid.hh + solid.r;
+      extent = glm::abs(s.axes[s.axis]) * s.halfHeight + s.radius;
       break;
   }
-  extent += TouchTolerance(s);
+  extent += s.tolerance;
   return Aabb{s.center - extent, s.center + extent};
 }
 
-bool Overlaps(const WorldShape& a, const WorldShape& b) {
-  Solid x = MakeSolid(a);
-  Solid y = MakeSolid(b);
-  if (x.kind > y.kind) std::swap(x, y);  // Box < Sphere < Capsule
-  const float tol = std::max(TouchTolerance(a), TouchTolerance(b));
+Aabb Bounds(const WorldShape& s) {
+  return Bounds(Prepare(s));
+}
+
+bool Overlaps(const PreparedShape& a, const PreparedShape& b) {
+  const PreparedShape& x = a.kind <= b.kind ? a : b;  // Box < Sphere < Capsule
+  const PreparedShape& y = a.kind <= b.kind ? b : a;
+  const float tol = std::max(a.tolerance, b.tolerance);
   switch (x.kind) {
     case ShapeKind::Box:
       switch (y.kind) {
@@ -272,6 +265,10 @@ bool Overlaps(const WorldShape& a, const WorldShape& b) {
       return CapsuleCapsule(x, y, tol);
   }
   return false;
+}
+
+bool Overlaps(const WorldShape& a, const WorldShape& b) {
+  return Overlaps(Prepare(a), Prepare(b));
 }
 
 }  // namespace eng::phys

@@ -28,6 +28,7 @@ SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::
 
 // The build list: "scenes: [{name: N, file: F}, ...]", files relative to the list's folder.
 // Returns an error text, empty on success.
-std::string ReadBuildList(const std::string& file, std::vector<std::pair<std::string, std::string>>& out);
+std::string ReadBuildList(const std::string& file,
+                          std::vector<std::pair<std::string, std::string>>& out);
 
 }  // namespace eng

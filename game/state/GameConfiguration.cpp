@@ -20,12 +20,16 @@ const std::string GameConfiguration::SelectedItemKey = "SelectedItem";
 
 eng::KeyValueStore* GameConfiguration::store_ = nullptr;
 
-void GameConfiguration::BindStore(eng::KeyValueStore* store) { store_ = store; }
+void GameConfiguration::BindStore(eng::KeyValueStore* store) {
+  store_ = store;
+}
 
 void GameConfiguration::SetIntegerKeyValue(const std::string& key, int value) {
   if (store_) store_->SetInt(key, value);
 }
-int GameConfiguration::GetIntegerKeyValue(const std::string& key) { return store_ ? store_->GetInt(key, 0) : 0; }
+int GameConfiguration::GetIntegerKeyValue(const std::string& key) {
+  return store_ ? store_->GetInt(key, 0) : 0;
+}
 void GameConfiguration::SetStringKeyValue(const std::string& key, const std::string& value) {
   if (store_) store_->SetString(key, value);
 }
@@ -35,8 +39,12 @@ std::string GameConfiguration::GetStringKeyValue(const std::string& key) {
 void GameConfiguration::SetFloatKeyValue(const std::string& key, float value) {
   if (store_) store_->SetFloat(key, value);
 }
-float GameConfiguration::GetFloatKeyValue(const std::string& key) { return store_ ? store_->GetFloat(key, 0.0f) : 0.0f; }
+float GameConfiguration::GetFloatKeyValue(const std::string& key) {
+  return store_ ? store_->GetFloat(key, 0.0f) : 0.0f;
+}
 
-void GameConfiguration::OnWake() { world().MarkSurvivesSceneLoads(object()); }
+void GameConfiguration::OnWake() {
+  world().MarkSurvivesSceneLoads(object());
+}
 
 }  // namespace game

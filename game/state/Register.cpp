@@ -3,6 +3,8 @@
 
 namespace game {
 
-void RegisterStateClasses(eng::Registry& reg) { reg.Class<GameConfiguration>("GameConfiguration"); }
+void RegisterStateClasses(eng::Registry& reg) {
+  reg.Class<GameConfiguration>("GameConfiguration");
+}
 
 }  // namespace game

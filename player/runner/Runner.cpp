@@ -18,6 +18,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "game/registration.h"
+#include "game/state/GameConfiguration.h"
 #include "player/runner/Dump.h"
 #include "player/runner/Fixtures.h"
 
@@ -164,6 +165,7 @@ Runner::Runner(Options options, std::ostream& out, std::ostream& err)
 
 // The world goes first, while the store's error hook can still fall back to earlyErrors_.
 Runner::~Runner() {
+  game::GameConfiguration::BindStore(nullptr);
   world_.reset();
 }
 
@@ -229,6 +231,7 @@ int Runner::Start() {
     return kExitFailed;
   }
   world_ = std::make_unique<eng::World>(registry_, std::move(store));
+  game::GameConfiguration::BindStore(&world_->store());
   if (options_.quiet) {
     world_->log().SetSink({});
   } else {
