@@ -73,14 +73,17 @@ void Physics::Add(Collider& c) {
   if (c.registered_) return;
   c.proxy_ = finder_.Add(c.worldShape());
   c.registered_ = true;
+  if (c.proxy_ >= byProxy_.size()) byProxy_.resize(c.proxy_ + 1, nullptr);
   byProxy_[c.proxy_] = &c;
+  ++count_;
 }
 
 void Physics::Remove(Collider& c) {
   if (!c.registered_) return;
   phys::ProxyId id = c.proxy_;
   finder_.Remove(id);
-  byProxy_.erase(id);
+  byProxy_[id] = nullptr;
+  --count_;
   c.registered_ = false;
   std::size_t w = 0;
   for (std::size_t r = 0; r < pairs_.size(); ++r)
@@ -94,7 +97,9 @@ void Physics::Remove(Collider& c) {
 }
 
 void Physics::Step() {
-  for (auto& [id, c] : byProxy_) {
+  for (phys::ProxyId id = 0; id < byProxy_.size(); ++id) {
+    Collider* c = byProxy_[id];
+    if (!c) continue;
     finder_.Update(id, c->worldShape());
     c->stepBody_ = c->attachedRigidbody();
   }
@@ -105,8 +110,8 @@ void Physics::Step() {
   std::vector<char> nowTrigger;
   now.reserve(scratch_.size());
   for (const Pair& p : scratch_) {
-    Collider* a = byProxy_.at(p.first);
-    Collider* b = byProxy_.at(p.second);
+    Collider* a = byProxy_[p.first];
+    Collider* b = byProxy_[p.second];
     if (!a->stepBody_ && !b->stepBody_) continue;
     if (&a->object() == &b->object() || (a->stepBody_ && a->stepBody_ == b->stepBody_)) continue;
     now.push_back(p);
@@ -117,7 +122,7 @@ void Physics::Step() {
   // collider off and another on, and the new one can take over the freed proxy id.
   std::vector<Due> enters, stays, leaves;
   auto due = [&](const Pair& p, char trig) {
-    return Due{p, byProxy_.at(p.first), byProxy_.at(p.second), trig != 0};
+    return Due{p, byProxy_[p.first], byProxy_[p.second], trig != 0};
   };
   std::size_t i = 0, j = 0;
   while (i < now.size() || j < pairs_.size()) {
@@ -144,8 +149,7 @@ void Physics::Step() {
 }
 
 bool Physics::Registered(phys::ProxyId id, const Collider* c) const {
-  auto it = byProxy_.find(id);
-  return it != byProxy_.end() && it->second == c;
+  return id < byProxy_.size() && byProxy_[id] == c;
 }
 
 void Physics::Dispatch(const Due& d, Event e) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,7 +22,7 @@ class Physics {
   // Drops the collider and its pairs without raising leave events.
   void Remove(Collider& c);
   void Step();
-  std::size_t colliderCount() const { return byProxy_.size(); }
+  std::size_t colliderCount() const { return count_; }
   std::size_t pairCount() const { return pairs_.size(); }
 
  private:
@@ -40,7 +39,8 @@ class Physics {
 
   World& world_;
   phys::PairFinder finder_;
-  std::unordered_map<phys::ProxyId, Collider*> byProxy_;
+  std::vector<Collider*> byProxy_;  // by proxy id, which the finder keeps dense
+  std::size_t count_ = 0;
   std::vector<Pair> pairs_;  // overlapping pairs that count, sorted
   std::vector<char> pairTrigger_;
   std::vector<Pair> scratch_;

@@ -80,6 +80,9 @@ const glm::vec3 kDiagonal = glm::normalize(glm::vec3(1, 1, 1));
 const OverlapCase kOverlapCases[] = {
     {"spheres touching", Sphere({0, 0, 0}, 0.5f), Sphere({1, 0, 0}, 0.5f), true},
     {"spheres just apart", Sphere({0, 0, 0}, 0.5f), Sphere({1.002f, 0, 0}, 0.5f), false},
+    // A gap of one float step at 1.0 is within the touching tolerance.
+    {"spheres within touch tolerance", Sphere({0, 0, 0}, 0.5f),
+     Sphere({std::nextafter(1.0f, 2.0f), 0, 0}, 0.5f), true},
     {"sphere inside sphere", Sphere({0, 0, 0}, 2), Sphere({0.5f, 0, 0}, 0.1f), true},
 
     {"sphere touching box face", Box({0, 0, 0}, glm::vec3(1)), Sphere({1.5f, 0, 0}, 0.5f), true},
