@@ -54,7 +54,7 @@ double DistSqPointSegment(const glm::dvec3& x, const glm::dvec3& p, const glm::d
 
 // The minimum is either at an interior critical point of both segments or has an endpoint on
 // one of them, so the four endpoint distances plus the interior solution cover every case;
-// parallel segments fall to the endpoints without any special-casing. Doubles keep the interior
+// parallel segments fall to the endpoints with no extra branch. Doubles keep the interior
 // solve stable for nearly parallel capsules.
 double DistSqSegmentSegment(const glm::dvec3& p1, const glm::dvec3& q1, const glm::dvec3& p2,
                             const glm::dvec3& q2) {
