@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "game/gameplay/Game_Controller.h"
+#include "game/services/RateUs.h"
 #include "game/state/GameConfiguration.h"
 
 namespace game {
@@ -57,10 +58,7 @@ void RateUs_Panel::submit() {
     }
     delay = 0.006;
   } else {
-    auto& app = world().app();
-    app.OpenURL(world().settings().Get("links.storeDetails",
-                                       "https://play.example/store/apps/details?id=") +
-                app.packageId());
+    world().app().OpenURL(StoreDetailsPage(world()));
     delay = 0.009;
   }
   Invoke("panelactive", delay);

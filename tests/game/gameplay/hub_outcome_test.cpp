@@ -265,7 +265,7 @@ TEST_F(HubRatingTest, StarsLightUpToTheChosenOneAndEnableSubmit) {
 }
 
 TEST_F(HubRatingTest, SubmitSendsLowRatingsToFeedbackAndHighOnesToTheStorePage) {
-  const std::string storePage = "https://play.example/store/apps/details?id=org.familydays.game";
+  const std::string storePage = "market://details?id=org.familydays.game";
   const struct {
     int stars;
     bool feedback;
