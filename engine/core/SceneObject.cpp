@@ -6,8 +6,8 @@ namespace eng {
 
 SceneObject::SceneObject(World& world, std::string name)
     : world_(world),
-      name_(std::move(name)),
       transform_(*this),
+      name_(std::move(name)),
       anchor_(std::make_shared<Anchor>()) {
   anchor_->object = this;
 }

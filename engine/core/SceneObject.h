@@ -92,18 +92,19 @@ class SceneObject {
   friend class World;
   friend struct SceneStaging;
 
+  // What every frame and physics step reads comes first, to share a cache line.
   World& world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  SceneObject* parent_ = nullptr;
+  Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool attached_ = false;  // part of the live world (false while a scene is being built)
   bool destroyQueued_ = false;
   bool persistent_ = false;
-  Transform transform_;
-  SceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::string name_;
+  std::string tag_ = "Untagged";
   std::shared_ptr<Anchor> anchor_;
 };
 

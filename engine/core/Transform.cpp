@@ -29,7 +29,7 @@ glm::mat4 Transform::localToWorld() const {
 
 glm::vec3 Transform::position() const {
   const Transform* p = ParentOf(owner_);
-  return p ? glm::vec3(p->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
@@ -85,8 +85,12 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
   SetRotation(glm::quat_cast(basis));
 }
 
+// Applied link by link rather than through matrices: this runs for every collider on every
+// physics step.
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
-  return glm::vec3(localToWorld() * glm::vec4(p, 1.0f));
+  for (const Transform* t = this; t; t = ParentOf(t->owner_))
+    p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+  return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {

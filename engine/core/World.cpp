@@ -65,12 +65,14 @@ SceneObject& World::CreateObject(const std::string& name, SceneObject* parent) {
 }
 
 void World::AttachRoot(std::unique_ptr<SceneObject> root) {
+  ++structureVersion_;
   root->parent_ = nullptr;
   root->attached_ = true;
   (root->persistent_ ? survivors_ : roots_).push_back(std::move(root));
 }
 
 std::unique_ptr<SceneObject> World::DetachFromParent(SceneObject& o) {
+  ++structureVersion_;
   auto& list = o.parent_ ? o.parent_->children_ : (o.persistent_ ? survivors_ : roots_);
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &o) {
@@ -168,6 +170,7 @@ void World::Deactivated(SceneObject& o) {
 }
 
 void World::ComponentAdded(Component& c) {
+  ++structureVersion_;
   if (!c.object_->activeInHierarchy_) return;
   c.woken_ = true;
   c.OnWake();
@@ -624,6 +627,7 @@ void World::RunDestruction() {
 }
 
 void World::DestroyComponentNow(Component& c) {
+  ++structureVersion_;
   SceneObject& o = *c.object_;
   KillScheduledOf(c);
   if (c.live_) SetLive(c, false);
@@ -640,6 +644,7 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(SceneObject& o) {
+  ++structureVersion_;
   // Leave the hierarchy first, so the disables see the object as inactive.
   if (o.activeInHierarchy_) {
     std::vector<SceneObject*> nodes;

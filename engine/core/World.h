@@ -92,6 +92,9 @@ class World {
   void CancelInvoke(Component& owner, const std::string& op);  // empty op: all of them
   bool IsInvoking(const Component& owner, const std::string& op) const;
   std::size_t pendingScheduled() const { return entries_.size(); }
+  // Rises whenever components are added or destroyed or objects change parents or die, so
+  // derived lookups (a collider's rigid body) can be cached between such changes.
+  std::uint64_t structureVersion() const { return structureVersion_; }
 
   // ---- scenes ----
   // Scene files by name, in build order; the scene loader reads them.
@@ -173,6 +176,7 @@ class World {
   std::unique_ptr<Application> app_;
   Time time_;
   bool quitRequested_ = false;
+  std::uint64_t structureVersion_ = 0;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;      // the active scene
   std::vector<std::unique_ptr<SceneObject>> survivors_;  // marked to survive scene loads

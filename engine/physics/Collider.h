@@ -33,7 +33,8 @@ class Collider : public Component {
   friend class Physics;
   phys::ProxyId proxy_ = 0;
   bool registered_ = false;
-  Rigidbody* stepBody_ = nullptr;  // cached for one physics step
+  Rigidbody* stepBody_ = nullptr;  // cached until the world's structure changes
+  std::uint64_t stepBodyVersion_ = ~std::uint64_t{0};
 };
 
 class BoxCollider : public Collider {

@@ -101,14 +101,18 @@ void Physics::Step() {
     Collider* c = byProxy_[id];
     if (!c) continue;
     finder_.Update(id, c->worldShape());
-    c->stepBody_ = c->attachedRigidbody();
+    if (c->stepBodyVersion_ != world_.structureVersion()) {
+      c->stepBody_ = c->attachedRigidbody();
+      c->stepBodyVersion_ = world_.structureVersion();
+    }
   }
   scratch_.clear();
   finder_.FindOverlaps(scratch_);
 
-  std::vector<Pair> now;
-  std::vector<char> nowTrigger;
-  now.reserve(scratch_.size());
+  std::vector<Pair>& now = now_;
+  std::vector<char>& nowTrigger = nowTrigger_;
+  now.clear();
+  nowTrigger.clear();
   for (const Pair& p : scratch_) {
     Collider* a = byProxy_[p.first];
     Collider* b = byProxy_[p.second];
@@ -121,6 +125,12 @@ void Physics::Step() {
   // Each event remembers the colliders its pair had when the step began: a handler may switch a
   // collider off and another on, and the new one can take over the freed proxy id.
   std::vector<Due> enters, stays, leaves;
+  enters.swap(enters_);
+  stays.swap(stays_);
+  leaves.swap(leaves_);
+  enters.clear();
+  stays.clear();
+  leaves.clear();
   auto due = [&](const Pair& p, char trig) {
     return Due{p, byProxy_[p.first], byProxy_[p.second], trig != 0};
   };
@@ -138,14 +148,17 @@ void Physics::Step() {
       ++j;
     }
   }
-  pairs_ = std::move(now);
-  pairTrigger_ = std::move(nowTrigger);
+  pairs_.swap(now);
+  pairTrigger_.swap(nowTrigger);
 
   for (const Due& d : enters) Dispatch(d, Event::Enter);
   for (const Due& d : stays)
     if (d.trigger) Dispatch(d, Event::Stay);
   for (const Due& d : leaves)
     if (d.trigger) Dispatch(d, Event::Leave);
+  enters_.swap(enters);
+  stays_.swap(stays);
+  leaves_.swap(leaves);
 }
 
 bool Physics::Registered(phys::ProxyId id, const Collider* c) const {
@@ -156,10 +169,11 @@ void Physics::Dispatch(const Due& d, Event e) {
   // Earlier handlers may have switched either side off: events stop with them.
   auto live = [&] { return Registered(d.pair.first, d.a) && Registered(d.pair.second, d.b); };
   auto call = [&](Collider& self, Collider& other) {
-    std::vector<SceneObject*> targets{&self.object()};
+    SceneObject* targets[2] = {&self.object(), nullptr};
     if (self.stepBody_ && &self.stepBody_->object() != &self.object())
-      targets.push_back(&self.stepBody_->object());
+      targets[1] = &self.stepBody_->object();
     for (SceneObject* o : targets) {
+      if (!o) continue;
       for (std::size_t k = 0; k < o->components().size(); ++k) {
         if (!live()) return;
         Component* comp = o->components()[k].get();

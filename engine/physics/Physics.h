@@ -44,6 +44,10 @@ class Physics {
   std::vector<Pair> pairs_;  // overlapping pairs that count, sorted
   std::vector<char> pairTrigger_;
   std::vector<Pair> scratch_;
+  // Per-step buffers, kept to avoid allocating on every step.
+  std::vector<Pair> now_;
+  std::vector<char> nowTrigger_;
+  std::vector<Due> enters_, stays_, leaves_;
 };
 
 }  // namespace eng
