@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
@@ -36,6 +37,7 @@ namespace hooks {
 inline constexpr std::uint8_t kUpdate = 1;
 inline constexpr std::uint8_t kStep = 2;
 inline constexpr std::uint8_t kAfterUpdate = 4;
+inline constexpr std::uint8_t kContacts = 8;  // any trigger or collision handler
 }  // namespace hooks
 
 class Component {
@@ -57,6 +59,7 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy.
   bool isActiveAndEnabled() const { return live_; }
+  std::uint8_t hooks() const { return hooks_; }
 
   Handle<Component> handle() const { return Handle<Component>(anchor_); }
   template <class T>
@@ -114,6 +117,9 @@ class Component {
   int slots_[3] = {-1, -1, -1};  // positions in the world's update, step and after-update lists
 };
 
+// Components are owned through this pointer; the world's pool (or the heap) made them.
+using ComponentPtr = std::unique_ptr<Component, PoolDelete<Component>>;
+
 template <class T>
 constexpr std::uint8_t HooksOf() {
   std::uint8_t m = 0;
@@ -121,6 +127,12 @@ constexpr std::uint8_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnStep), void (Component::*)()>) m |= hooks::kStep;
   if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>)
     m |= hooks::kAfterUpdate;
+  using Contact = void (Component::*)(Collider&);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Contact> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), Contact> ||
+                !std::is_same_v<decltype(&T::OnTriggerLeave), Contact> ||
+                !std::is_same_v<decltype(&T::OnCollisionEnter), Contact>)
+    m |= hooks::kContacts;
   return m;
 }
 

@@ -51,7 +51,7 @@ struct ClassInfo {
   std::string name;
   const ClassInfo* base = nullptr;
   std::type_index type = typeid(void);
-  std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+  std::function<ComponentPtr(Pool&)> create;  // empty for abstract classes
   std::uint8_t hooks = 0;
   std::function<bool(const Component&)> isInstance;
   std::vector<FieldInfo> fields;
@@ -159,7 +159,10 @@ class Registry {
       throw std::logic_error("base class of " + name + " is not registered");
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T> &&
                   !std::is_same_v<T, Component>)
-      info->create = [] { return std::unique_ptr<Component>(new T()); };
+      info->create = [](Pool& pool) {
+        return ComponentPtr(new (pool.Allocate(sizeof(T))) T(),
+                            PoolDelete<Component>{&pool, sizeof(T)});
+      };
     info->hooks = HooksOf<T>();
     info->isInstance = [](const Component& c) {
       if constexpr (std::is_same_v<T, Component>) {

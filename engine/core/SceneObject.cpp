@@ -29,7 +29,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     if (p == this) return;  // would make a cycle
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
-  std::unique_ptr<SceneObject> self = world_.DetachFromParent(*this);
+  ObjectPtr self = world_.DetachFromParent(*this);
   if (!self) return;
   parent_ = parent;
   bool wasAttached = attached_;
@@ -69,10 +69,16 @@ std::string SceneObject::path() const {
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component, const ClassInfo* info,
                                      std::uint8_t hooks) {
+  return AddComponent(ComponentPtr(component.release(), PoolDelete<Component>{}), info, hooks);
+}
+
+Component& SceneObject::AddComponent(ComponentPtr component, const ClassInfo* info,
+                                     std::uint8_t hooks) {
   Component& c = *component;
   c.object_ = this;
   c.info_ = info;
   c.hooks_ = hooks;
+  if (hooks & hooks::kContacts) ++contactHandlers_;
   c.anchor_ = std::make_shared<Anchor>();
   c.anchor_->component = &c;
   c.anchor_->object = this;

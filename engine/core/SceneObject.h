@@ -16,10 +16,14 @@
 namespace eng {
 
 class World;
+class SceneObject;
+
+// Scene objects are owned through this pointer; the world's pool made them.
+using ObjectPtr = std::unique_ptr<SceneObject, PoolDelete<SceneObject>>;
 
 // Lets the scene loader build detached objects before the world adopts them.
 struct SceneStaging {
-  static void Adopt(SceneObject& parent, std::unique_ptr<SceneObject> child);
+  static void Adopt(SceneObject& parent, ObjectPtr child);
   static void SetActiveSelf(SceneObject& o, bool active);
   static void SetEnabledFlag(Component& c, bool enabled);
 };
@@ -50,7 +54,7 @@ class SceneObject {
   SceneObject* child(std::size_t i) const {
     return i < children_.size() ? children_[i].get() : nullptr;
   }
-  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  const std::vector<ObjectPtr>& children() const { return children_; }
   // Moves this object under a new parent (nullptr: a root of the active scene).
   void SetParent(SceneObject* parent, bool keepWorldPosition = true);
   // A direct child by name, or a descendant by "A/B" path; sees inactive objects too.
@@ -58,7 +62,7 @@ class SceneObject {
   // Path from the scene root: "Root/Child/Grandchild".
   std::string path() const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<ComponentPtr>& components() const { return components_; }
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
@@ -81,12 +85,14 @@ class SceneObject {
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
   // Adds an already-made component (used by the scene loader); wakes it if the object is active.
+  Component& AddComponent(ComponentPtr component, const ClassInfo* info, std::uint8_t hooks);
   Component& AddComponent(std::unique_ptr<Component> component, const ClassInfo* info,
                           std::uint8_t hooks);
 
   ObjectHandle handle() const { return ObjectHandle(anchor_); }
   bool destroyQueued() const { return destroyQueued_; }
   bool survivesSceneLoads() const { return persistent_; }
+  bool hasContactHandlers() const { return contactHandlers_ != 0; }
 
  private:
   friend class World;
@@ -101,8 +107,9 @@ class SceneObject {
   bool attached_ = false;  // part of the live world (false while a scene is being built)
   bool destroyQueued_ = false;
   bool persistent_ = false;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::uint16_t contactHandlers_ = 0;  // components with trigger or collision handlers
+  std::vector<ComponentPtr> components_;
+  std::vector<ObjectPtr> children_;
   std::string name_;
   std::string tag_ = "Untagged";
   std::shared_ptr<Anchor> anchor_;

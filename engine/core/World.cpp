@@ -42,6 +42,12 @@ World::~World() {
   survivors_.clear();
 }
 
+ObjectPtr World::MakeObject(const std::string& name) {
+  void* memory = pool_.Allocate(sizeof(SceneObject));
+  return ObjectPtr(new (memory) SceneObject(*this, name),
+                   PoolDelete<SceneObject>{&pool_, sizeof(SceneObject)});
+}
+
 bool World::quitRequested() const {
   return quitRequested_ || app_->quitRequested();
 }
@@ -50,7 +56,7 @@ bool World::quitRequested() const {
 // Objects
 
 SceneObject& World::CreateObject(const std::string& name, SceneObject* parent) {
-  auto obj = std::make_unique<SceneObject>(*this, name);
+  ObjectPtr obj = MakeObject(name);
   SceneObject& ref = *obj;
   if (parent) {
     ref.parent_ = parent;
@@ -64,14 +70,14 @@ SceneObject& World::CreateObject(const std::string& name, SceneObject* parent) {
   return ref;
 }
 
-void World::AttachRoot(std::unique_ptr<SceneObject> root) {
+void World::AttachRoot(ObjectPtr root) {
   ++structureVersion_;
   root->parent_ = nullptr;
   root->attached_ = true;
   (root->persistent_ ? survivors_ : roots_).push_back(std::move(root));
 }
 
-std::unique_ptr<SceneObject> World::DetachFromParent(SceneObject& o) {
+ObjectPtr World::DetachFromParent(SceneObject& o) {
   ++structureVersion_;
   auto& list = o.parent_ ? o.parent_->children_ : (o.persistent_ ? survivors_ : roots_);
   for (auto it = list.begin(); it != list.end(); ++it)
@@ -240,7 +246,7 @@ void World::CompactLists() {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-void World::ForEachIn(const std::vector<std::unique_ptr<SceneObject>>& list, bool activeOnly,
+void World::ForEachIn(const std::vector<ObjectPtr>& list, bool activeOnly,
                       const std::function<void(SceneObject&)>& fn) const {
   std::vector<SceneObject*> stack;
   for (auto it = list.rbegin(); it != list.rend(); ++it) stack.push_back(it->get());
@@ -277,9 +283,8 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
   }
   // Every step of the path goes through active objects only, so an inactive sibling that shares a
   // name does not hide an active one further on.
-  std::function<SceneObject*(const std::vector<std::unique_ptr<SceneObject>>&, std::string_view)>
-      walk = [&](const std::vector<std::unique_ptr<SceneObject>>& list,
-                 std::string_view path) -> SceneObject* {
+  std::function<SceneObject*(const std::vector<ObjectPtr>&, std::string_view)> walk =
+      [&](const std::vector<ObjectPtr>& list, std::string_view path) -> SceneObject* {
     auto cut = path.find('/');
     std::string_view seg = path.substr(0, cut);
     for (auto& o : list) {
@@ -636,6 +641,7 @@ void World::DestroyComponentNow(Component& c) {
   for (int l = 0; l < 3; ++l) ListRemove(l, c);
   pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), &c),
                        pendingStarts_.end());
+  if (c.hooks_ & hooks::kContacts) --o.contactHandlers_;
   for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
     if (it->get() == &c) {
       o.components_.erase(it);
@@ -686,7 +692,7 @@ void World::DestroyNow(SceneObject& o) {
                                        return std::find(all.begin(), all.end(), q) != all.end();
                                      }),
                       destroyQueue_.end());
-  std::unique_ptr<SceneObject> self = DetachFromParent(o);
+  ObjectPtr self = DetachFromParent(o);
   // `self` (and the subtree) is freed here.
 }
 

@@ -62,7 +62,16 @@ class World {
   void Destroy(SceneObject& object, double delay = 0.0);
   void Destroy(Component& component);
   void MarkSurvivesSceneLoads(SceneObject& object);
-  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  const std::vector<ObjectPtr>& roots() const { return roots_; }
+  // A new object or component from the world's pool, not yet part of anything.
+  ObjectPtr MakeObject(const std::string& name);
+  template <class T, class... Args>
+  ComponentPtr MakeComponent(Args&&... args) {
+    void* memory = pool_.Allocate(sizeof(T));
+    return ComponentPtr(new (memory) T(std::forward<Args>(args)...),
+                        PoolDelete<Component>{&pool_, sizeof(T)});
+  }
+  Pool& pool() { return pool_; }
 
   // Lookups see only objects active in the hierarchy, in enumeration order (depth-first, parents
   // before children, siblings in order; the active scene's roots, then the survivors').
@@ -114,8 +123,8 @@ class World {
   // ---- used by SceneObject, Component and the scene loader ----
   void OnAttachedActivation(SceneObject& root);  // wake and enable a subtree that became active
   void PropagateActive(SceneObject& object);
-  void AttachRoot(std::unique_ptr<SceneObject> root);
-  std::unique_ptr<SceneObject> DetachFromParent(SceneObject& object);
+  void AttachRoot(ObjectPtr root);
+  ObjectPtr DetachFromParent(SceneObject& object);
   void ComponentEnabledChanged(Component& c);
   void ComponentAdded(Component& c);
   std::string sceneFileOf(const std::string& name) const;
@@ -164,10 +173,11 @@ class World {
   void DestroyNow(SceneObject& o);
   void DestroyComponentNow(Component& c);
   bool SwitchScene(const std::string& nameOrPath, SceneBuild* prebuilt = nullptr);
-  void ForEachIn(const std::vector<std::unique_ptr<SceneObject>>& list, bool activeOnly,
+  void ForEachIn(const std::vector<ObjectPtr>& list, bool activeOnly,
                  const std::function<void(SceneObject&)>& fn) const;
 
   Registry& registry_;
+  Pool pool_;  // first, so it outlives everything made from it
   Log log_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Settings> settings_;
@@ -178,8 +188,8 @@ class World {
   bool quitRequested_ = false;
   std::uint64_t structureVersion_ = 0;
 
-  std::vector<std::unique_ptr<SceneObject>> roots_;      // the active scene
-  std::vector<std::unique_ptr<SceneObject>> survivors_;  // marked to survive scene loads
+  std::vector<ObjectPtr> roots_;      // the active scene
+  std::vector<ObjectPtr> survivors_;  // marked to survive scene loads
 
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> lists_[3];  // update, step, after-update; null holes compacted per frame
@@ -214,8 +224,8 @@ class World {
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
-  auto c = std::make_unique<T>(std::forward<Args>(args)...);
-  T& ref = *c;
+  ComponentPtr c = world_.MakeComponent<T>(std::forward<Args>(args)...);
+  T& ref = static_cast<T&>(*c);
   AddComponent(std::move(c), world_.registry().Find(typeid(T)), HooksOf<T>());
   return ref;
 }

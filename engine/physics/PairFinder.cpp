@@ -175,7 +175,7 @@ void PairFinder::Unlink(ProxyId id) {
       for (std::int32_t x = p.lo.x; x <= p.hi.x; ++x) {
         const std::uint32_t index = FindCell(CellKey{{x, y, z}, p.level});
         assert(index != kNoCell);
-        std::vector<Entry>& members = cells_[index].members;
+        Members& members = cells_[index].members;
         auto it = std::find_if(members.begin(), members.end(),
                                [id](const Entry& e) { return e.id == id; });
         assert(it != members.end());
@@ -255,7 +255,7 @@ void PairFinder::Compact() {
     const CellKey& y = b.key;
     return std::tie(x.level, x.at.z, x.at.y, x.at.x) < std::tie(y.level, y.at.z, y.at.y, y.at.x);
   });
-  for (Cell& cell : cells_) cell.members = std::vector<Entry>(cell.members);
+  for (Cell& cell : cells_) cell.members = Members(cell.members);
   unorderedCells_ = 0;
   std::size_t slotCount = kMinSlots;
   while (slotCount < 2 * (cells_.size() + 1)) slotCount *= 2;
@@ -282,7 +282,7 @@ void PairFinder::FindOverlaps(std::vector<std::pair<ProxyId, ProxyId>>& out) {
   // the coarser levels in use under the same rule, from its own first cell, so that neighbouring
   // proxies ask for the same coarse cells while they are in cache.
   for (const Cell& cell : cells_) {
-    const std::vector<Entry>& m = cell.members;
+    const Members& m = cell.members;
     for (std::size_t i = 0; i < m.size(); ++i) {
       const Entry& a = m[i];
       for (std::size_t j = i + 1; j < m.size(); ++j) {

@@ -61,9 +61,59 @@ class PairFinder {
     ProxyId id = 0;
     std::uint32_t starts = 0;
   };
+  // Most cells hold one or two members: those live inside the cell, so walking the cells reads
+  // memory in order; a crowded cell spills to the heap.
+  class Members {
+   public:
+    Members() = default;
+    Members(const Members& o) { *this = o; }
+    Members& operator=(const Members& o) {
+      if (this != &o) {
+        size_ = 0;
+        spill_.clear();
+        for (const Entry& e : o) push_back(e);
+      }
+      return *this;
+    }
+    Members(Members&&) noexcept = default;
+    Members& operator=(Members&&) noexcept = default;
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    Entry* begin() { return size_ <= kInline ? inline_ : spill_.data(); }
+    Entry* end() { return begin() + size_; }
+    const Entry* begin() const { return size_ <= kInline ? inline_ : spill_.data(); }
+    const Entry* end() const { return begin() + size_; }
+    Entry& operator[](std::size_t i) { return begin()[i]; }
+    const Entry& operator[](std::size_t i) const { return begin()[i]; }
+    Entry& back() { return begin()[size_ - 1]; }
+    void push_back(const Entry& e) {
+      if (size_ < kInline) {
+        inline_[size_++] = e;
+        return;
+      }
+      if (size_ == kInline) spill_.assign(inline_, inline_ + kInline);
+      spill_.push_back(e);
+      ++size_;
+    }
+    void pop_back() {
+      --size_;
+      if (size_ > kInline) {
+        spill_.pop_back();
+      } else if (size_ == kInline) {
+        for (std::size_t i = 0; i < kInline; ++i) inline_[i] = spill_[i];
+        spill_.clear();
+      }
+    }
+
+   private:
+    static constexpr std::size_t kInline = 2;
+    Entry inline_[kInline];
+    std::uint32_t size_ = 0;
+    std::vector<Entry> spill_;
+  };
   struct Cell {
     CellKey key;
-    std::vector<Entry> members;
+    Members members;
   };
   struct Proxy {
     PreparedShape shape;

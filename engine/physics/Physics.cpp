@@ -173,11 +173,11 @@ void Physics::Dispatch(const Due& d, Event e) {
     if (self.stepBody_ && &self.stepBody_->object() != &self.object())
       targets[1] = &self.stepBody_->object();
     for (SceneObject* o : targets) {
-      if (!o) continue;
+      if (!o || !o->hasContactHandlers()) continue;
       for (std::size_t k = 0; k < o->components().size(); ++k) {
         if (!live()) return;
         Component* comp = o->components()[k].get();
-        if (!comp->isActiveAndEnabled()) continue;
+        if (!(comp->hooks() & hooks::kContacts) || !comp->isActiveAndEnabled()) continue;
         if (!d.trigger) {
           comp->OnCollisionEnter(other);
         } else if (e == Event::Enter) {

@@ -168,7 +168,7 @@ class Builder : public RefResolver {
     for (auto& p : pending_) ReadFields(p);
   }
 
-  std::vector<std::unique_ptr<SceneObject>> roots;
+  std::vector<ObjectPtr> roots;
   std::string name;
 
  private:
@@ -262,7 +262,7 @@ class Builder : public RefResolver {
     if (nm.find('/') != std::string::npos)
       Fail(def, ObjWhere(path), "names cannot contain '/'", here);
 
-    auto obj = std::make_unique<SceneObject>(world_, nm);
+    ObjectPtr obj = world_.MakeObject(nm);
     SceneObject* o = obj.get();
     if (parent) {
       AdoptChild(*parent, std::move(obj));
@@ -306,7 +306,7 @@ class Builder : public RefResolver {
         if (!info) Fail(c["type"], ObjWhere(path), "unknown component type '" + type + "'", cl);
         if (!info->create)
           Fail(c["type"], ObjWhere(path), "'" + type + "' cannot be placed in a scene", cl);
-        auto comp = info->create();
+        auto comp = info->create(world_.pool());
         if (YAML::Node en = c["enabled"]) {
           bool v = true;
           try {
@@ -351,7 +351,7 @@ class Builder : public RefResolver {
     }
   }
 
-  static void AdoptChild(SceneObject& parent, std::unique_ptr<SceneObject> child);
+  static void AdoptChild(SceneObject& parent, ObjectPtr child);
 
   World& world_;
   std::string file_;
@@ -363,7 +363,7 @@ class Builder : public RefResolver {
 }  // namespace
 
 // Staging objects are not attached; the world adopts the roots once the build succeeded.
-void SceneStaging::Adopt(SceneObject& parent, std::unique_ptr<SceneObject> child) {
+void SceneStaging::Adopt(SceneObject& parent, ObjectPtr child) {
   child->parent_ = &parent;
   parent.children_.push_back(std::move(child));
 }
@@ -375,7 +375,7 @@ void SceneStaging::SetEnabledFlag(Component& c, bool enabled) {
 }
 
 namespace {
-void Builder::AdoptChild(SceneObject& parent, std::unique_ptr<SceneObject> child) {
+void Builder::AdoptChild(SceneObject& parent, ObjectPtr child) {
   SceneStaging::Adopt(parent, std::move(child));
 }
 }  // namespace

@@ -16,9 +16,9 @@ class World;
 
 struct SceneBuild {
   bool ok = false;
-  std::string error;  // "file:line: object 'path' field 'name': what"
-  std::string name;   // the scene's name (its file's stem unless the file names it)
-  std::vector<std::unique_ptr<SceneObject>> roots;  // detached, not yet woken
+  std::string error;             // "file:line: object 'path' field 'name': what"
+  std::string name;              // the scene's name (its file's stem unless the file names it)
+  std::vector<ObjectPtr> roots;  // detached, not yet woken
 };
 
 // Reads and validates the whole file and builds its objects without waking them. On any error
