@@ -3,19 +3,12 @@
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/World.h"
-#include "engine/ui/Ui.h"
+#include "game/services/OwnButton.h"
 
 namespace game {
 
 void MoreGames::OnStart() {
-  auto* button = GetComponent<eng::Button>();
-  if (!button) {
-    log().Info("MoreGames on '" + object().path() + "' has no Button to listen to");
-    return;
-  }
-  button->onClick.AddListener([self = HandleAs<MoreGames>()] {
-    if (self) self->More_Games();
-  });
+  ListenToOwnButton(*this, &MoreGames::More_Games, "MoreGames");
 }
 
 void MoreGames::More_Games() {

@@ -3,19 +3,12 @@
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/World.h"
-#include "engine/ui/Ui.h"
+#include "game/services/OwnButton.h"
 
 namespace game {
 
 void PrivacyPolicy::OnStart() {
-  auto* button = GetComponent<eng::Button>();
-  if (!button) {
-    log().Info("PrivacyPolicy on '" + object().path() + "' has no Button to listen to");
-    return;
-  }
-  button->onClick.AddListener([self = HandleAs<PrivacyPolicy>()] {
-    if (self) self->Privacy_Policy();
-  });
+  ListenToOwnButton(*this, &PrivacyPolicy::Privacy_Policy, "PrivacyPolicy");
 }
 
 void PrivacyPolicy::Privacy_Policy() {

@@ -3,7 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/World.h"
-#include "engine/ui/Ui.h"
+#include "game/services/OwnButton.h"
 
 namespace game {
 
@@ -13,14 +13,7 @@ std::string StoreDetailsPage(eng::World& world) {
 }
 
 void RateUs::OnStart() {
-  auto* button = GetComponent<eng::Button>();
-  if (!button) {
-    log().Info("RateUs on '" + object().path() + "' has no Button to listen to");
-    return;
-  }
-  button->onClick.AddListener([self = HandleAs<RateUs>()] {
-    if (self) self->rate_us();
-  });
+  ListenToOwnButton(*this, &RateUs::rate_us, "RateUs");
 }
 
 void RateUs::rate_us() {

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/ShareSheet.h"
-#include "engine/ui/Ui.h"
+#include "game/services/OwnButton.h"
 #include "game/services/RateUs.h"
 
 namespace game {
@@ -20,14 +20,7 @@ void ShareGame::OnWake() {
 }
 
 void ShareGame::OnStart() {
-  auto* button = GetComponent<eng::Button>();
-  if (!button) {
-    log().Info("ShareGame on '" + object().path() + "' has no Button to listen to");
-    return;
-  }
-  button->onClick.AddListener([self = HandleAs<ShareGame>()] {
-    if (self) self->shareImage();
-  });
+  ListenToOwnButton(*this, &ShareGame::shareImage, "ShareGame");
 }
 
 // Deactivation stops the share routine; without this the button would stay blocked for good.
