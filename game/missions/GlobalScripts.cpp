@@ -1,0 +1,7 @@
+#include "game/missions/GlobalScripts.h"
+
+namespace game {
+
+int GlobalScripts::CurrLevelIndex = 0;
+
+}  // namespace game
