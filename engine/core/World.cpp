@@ -129,6 +129,12 @@ void World::PropagateActive(SceneObject& o) {
   bool now = o.attached_ && o.activeSelf_ && parentActive;
   if (now == o.activeInHierarchy_) return;
   std::vector<SceneObject*> changed;
+  MarkActive(o, now, changed);
+  RunActivationHooks(changed, now);
+}
+
+// First every flag of the subtree, so the hooks that follow see the whole subtree as it now is.
+void World::MarkActive(SceneObject& o, bool now, std::vector<SceneObject*>& changed) {
   std::vector<SceneObject*> stack{&o};
   while (!stack.empty()) {
     SceneObject* n = stack.back();
@@ -140,6 +146,9 @@ void World::PropagateActive(SceneObject& o) {
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
       stack.push_back(it->get());
   }
+}
+
+void World::RunActivationHooks(const std::vector<SceneObject*>& changed, bool now) {
   for (SceneObject* n : changed) {
     if (n->activeInHierarchy_ != now) continue;  // changed again by a hook
     if (now) {
@@ -805,7 +814,6 @@ bool World::SwitchScene(const std::string& nameOrPath, SceneBuild* prebuilt) {
     newRoots.push_back(r.get());
     AttachRoot(std::move(r));
   }
-  std::vector<SceneObject*> all;
   for (SceneObject* r : newRoots) {
     std::vector<SceneObject*> stack{r};
     while (!stack.empty()) {
@@ -815,8 +823,12 @@ bool World::SwitchScene(const std::string& nameOrPath, SceneBuild* prebuilt) {
       for (auto& c : n->children_) stack.push_back(c.get());
     }
   }
+  // The whole new scene is active before its first wake, so lookups in a wake see every object
+  // of the scene, not only those of earlier roots.
+  std::vector<SceneObject*> changed;
   for (SceneObject* r : newRoots)
-    if (r->handle()) PropagateActive(*r);
+    if (r->activeSelf_) MarkActive(*r, true, changed);
+  RunActivationHooks(changed, true);
   return true;
 }
 

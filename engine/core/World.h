@@ -161,6 +161,8 @@ class World {
   void RunDestruction();
   void RunSceneSwitch();
 
+  void MarkActive(SceneObject& o, bool now, std::vector<SceneObject*>& changed);
+  void RunActivationHooks(const std::vector<SceneObject*>& changed, bool now);
   void Wake(SceneObject& o);
   void Deactivated(SceneObject& o);
   void SetLive(Component& c, bool live);

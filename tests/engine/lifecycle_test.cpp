@@ -226,3 +226,38 @@ objects:
 
 }  // namespace
 }  // namespace probe
+
+namespace {
+
+// Looks up another root's child when it wakes, as a hub finding its panels would.
+class Looker : public eng::Component {
+ public:
+  std::string path;
+  bool found = false;
+  void OnWake() override { found = world().Find(path) != nullptr; }
+};
+
+TEST(Lifecycle, AWakeAtSceneLoadSeesObjectsOfLaterRoots) {
+  eng::Registry reg;
+  eng::RegisterEngineClasses(reg);
+  reg.Class<Looker>("Looker").Field("path", &Looker::path);
+  eng::World world(reg, nullptr);
+  world.log().SetSink({});
+  probe::TempDir dir;
+  ASSERT_TRUE(world.LoadSceneNow(dir.Write("Two.yaml", R"(
+objects:
+  - name: First
+    components: [{type: Looker, path: Later/Child}]
+  - name: Later
+    children:
+      - name: Child
+  - name: Off
+    active: false
+    children:
+      - name: Hidden
+)")));
+  EXPECT_TRUE(world.Find("First")->GetComponent<Looker>()->found);
+  EXPECT_EQ(world.Find("Off/Hidden"), nullptr);
+}
+
+}  // namespace

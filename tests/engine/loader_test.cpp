@@ -21,6 +21,8 @@ struct BadScene {
   std::string yaml;
   std::string error;  // after "bad.yaml:"
 };
+// Test names show the case, not the bytes of the scene.
+void PrintTo(const BadScene& c, std::ostream* os) { *os << c.what; }
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
