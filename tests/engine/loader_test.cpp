@@ -22,7 +22,9 @@ struct BadScene {
   std::string error;  // after "bad.yaml:"
 };
 // Test names show the case, not the bytes of the scene.
-void PrintTo(const BadScene& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadScene& c, std::ostream* os) {
+  *os << c.what;
+}
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
