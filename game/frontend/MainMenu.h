@@ -56,7 +56,7 @@ class MainMenu : public eng::Component {
   void CheckForGraohics();
 
   static constexpr const char* kPrivacyPolicySetting = "links.privacyPolicy";
-  static constexpr const char* kPrivacyPolicyDefault = "https://familydays.example.org/privacy";
+  static constexpr const char* kPrivacyPolicyDefault = "https://familydays.example/privacy";
   static constexpr const char* kStorePageSetting = "links.menuStorePage";
   static constexpr const char* kStorePageDefault = "https://familydays.example.org/store";
 

@@ -266,6 +266,7 @@ void Game_Controller::Game_Start() {
     EnableOverlay(navigationCanvas, true);
     navigation_system->object().SetActive(true);
   } else {
+    EnableOverlay(navigationCanvas, true);
     log().Error("Game_Controller on '" + object().path() +
                 "': no navigation-marker system in the scene; the markers follow nobody");
   }

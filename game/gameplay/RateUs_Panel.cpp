@@ -21,23 +21,13 @@ void SetSprite(const eng::Handle<eng::Button>& button, const std::string& sprite
   if (auto* image = button->object().GetComponent<eng::Image>()) image->SetSprite(sprite);
 }
 
-bool IsSelfOrAncestor(const eng::SceneObject* candidate, const eng::SceneObject* o) {
-  for (; o; o = o->parent())
-    if (o == candidate) return true;
-  return false;
+// The hand-over waited out on the hub, for a panel behaviour whose own object is hidden.
+eng::Routine HandOverLater(eng::Handle<RateUs_Panel> panel, double delay) {
+  co_await eng::WaitSeconds{delay};
+  if (panel) panel->panelactive();
 }
 
 }  // namespace
-
-// Hiding the rating panel cancels the timed calls of objects under it, so a behaviour placed there
-// would never hand over to the complete panel after a low rating.
-void RateUs_Panel::OnStart() {
-  const Game_Controller* hub = Game_Controller::instance.get();
-  if (hub && hub->RateusPanel && IsSelfOrAncestor(hub->RateusPanel.get(), &object()))
-    log().Error("RateUs_Panel on '" + object().path() +
-                "': must not sit on or under the hub's RateusPanel, which it hides before "
-                "'panelactive' runs");
-}
 
 void RateUs_Panel::review(int _stars) {
   stars = _stars;
@@ -61,7 +51,12 @@ void RateUs_Panel::submit() {
     world().app().OpenURL(StoreDetailsPage(world()));
     delay = 0.009;
   }
-  Invoke("panelactive", delay);
+  // Hiding a panel cancels the timed calls of the objects under it; a behaviour placed on the
+  // rating panel itself would then never hand over, so the hub keeps the wait instead.
+  if (object().activeInHierarchy())
+    Invoke("panelactive", delay);
+  else if (hub)
+    hub->StartRoutine(HandOverLater(HandleAs<RateUs_Panel>(), delay), "RateUs_Panel.panelactive");
   world().store().SetInt(GameConfiguration::ReviewedKey, 1);
 }
 

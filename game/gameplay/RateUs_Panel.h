@@ -21,8 +21,6 @@ class RateUs_Panel : public eng::Component {
   std::string whitestar;
   std::string yellowstar;
 
-  void OnStart() override;
-
   void review(int _stars);
   void submit();
   void Cancel();

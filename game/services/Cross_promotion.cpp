@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/World.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/ui/Ui.h"
 
 namespace game {
@@ -33,22 +34,29 @@ void Cross_promotion::OnWake() {
     });
 }
 
+// The check runs for as long as the object lives, also while it is inactive: the component may
+// sit on (or under) the button it hides, and a routine of its own would stop with the first
+// offline check and never show the button again. It counts game time, as a wait would.
 void Cross_promotion::OnStart() {
   if (instance.get() != this) return;  // a duplicate on its way out
-  StartRoutine(CheckInternetConnection(), "CheckInternetConnection");
+  CheckOnce();
+  eng::SdkRuntime::Of(world()).Poll(
+      [self = HandleAs<Cross_promotion>(), next = world().time().time + kCheckInterval]() mutable {
+        Cross_promotion* c = self.get();
+        if (!c) return true;
+        const double now = c->world().time().time;
+        if (now < next) return false;
+        c->CheckOnce();
+        next = now + kCheckInterval;
+        return false;
+      },
+      object().handle());
 }
 
 void Cross_promotion::CheckOnce() {
   bool online = world().app().reachability() != eng::Reachability::NotReachable;
   if (promotionBtn) promotionBtn->object().SetActive(online);
   if (!online) log().Info("Error. Check internet connection!");
-}
-
-eng::Routine Cross_promotion::CheckInternetConnection() {
-  for (;;) {
-    CheckOnce();
-    co_await eng::WaitSeconds{1.0};
-  }
 }
 
 void Cross_promotion::OnPromotionClick() {

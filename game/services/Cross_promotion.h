@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Routine.h"
 #include "game/services/crosspromotionobjects.h"
 
 namespace eng {
@@ -29,7 +28,8 @@ class Cross_promotion : public eng::Component {
   void OnStart() override;
 
   void OnPromotionClick();
-  eng::Routine CheckInternetConnection();
+
+  static constexpr double kCheckInterval = 1.0;  // seconds of game time between checks
 
  private:
   void CheckOnce();

@@ -298,6 +298,21 @@ TEST_F(HubRatingTest, SubmitSendsLowRatingsToFeedbackAndHighOnesToTheStorePage) 
   }
 }
 
+// A behaviour on the rating panel itself loses its own timed calls when a low rating hides that
+// panel; the hand-over to the complete panel must still come.
+TEST_F(HubRatingTest, ALowRatingHandsOverAlsoFromABehaviourOnTheRatingPanelItself) {
+  ShowRatingPanel();
+  auto& panel = Obj("UI/RateUs/RateusPanel").AddComponent<game::RateUs_Panel>();
+  panel.review(2);
+  panel.submit();
+  EXPECT_FALSE(Active("UI/RateUs/RateusPanel"));
+  EXPECT_TRUE(Active("UI/RateusFeedbackPanel"));
+  Seconds(5.8);
+  EXPECT_FALSE(Active("UI/CompletedPanel"));
+  Seconds(0.4);
+  EXPECT_TRUE(Active("UI/CompletedPanel"));
+}
+
 TEST_F(HubRatingTest, CancelShowsTheCompletePanelWithoutMarkingAReview) {
   ShowRatingPanel();
   ASSERT_TRUE(Comp<eng::Button>("UI/RateUs/RateusPanel/Cancel").Click());

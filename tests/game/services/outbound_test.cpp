@@ -122,17 +122,33 @@ TEST_F(Outbound, PromotionPicksAnEntryAndOpensIt) {
 }
 
 TEST_F(Outbound, PromotionButtonFollowsConnectivityWithinASecond) {
-  Load(PromotionScene(R"([{gameLink: "https://store.example/one", gameIcon: one}])"));
-  auto* promo = Find<game::Cross_promotion>("Promo");
-  eng::SceneObject& button = promo->promotionBtn->object();
-  EXPECT_TRUE(button.activeSelf());
-  world->app().SetReachability(eng::Reachability::NotReachable);
-  Seconds(1.05);
-  EXPECT_FALSE(button.activeSelf());
-  EXPECT_TRUE(Logged("Error. Check internet connection!"));
-  world->app().SetReachability(eng::Reachability::ViaCarrier);
-  Seconds(1.05);
-  EXPECT_TRUE(button.activeSelf());
+  // The component on an object of its own, and on the very button it hides.
+  const std::string onItsButton = R"(
+objects:
+  - name: Button
+    components:
+      - type: Image
+      - type: Button
+      - type: Cross_promotion
+        games: [{gameLink: "https://store.example/one", gameIcon: one}]
+        promotionIcon: Button
+        promotionBtn: Button
+)";
+  for (const std::string& scene :
+       {PromotionScene(R"([{gameLink: "https://store.example/one", gameIcon: one}])"),
+        onItsButton}) {
+    Fresh();
+    Load(scene);
+    eng::SceneObject& button = *world->Find("Button");
+    EXPECT_TRUE(button.activeSelf());
+    world->app().SetReachability(eng::Reachability::NotReachable);
+    Seconds(1.05);
+    EXPECT_FALSE(button.activeSelf());
+    EXPECT_TRUE(Logged("Error. Check internet connection!"));
+    world->app().SetReachability(eng::Reachability::ViaCarrier);
+    Seconds(1.05);
+    EXPECT_TRUE(button.activeSelf()) << scene;
+  }
 }
 
 TEST_F(Outbound, SecondPromotionInTheSameSceneRemovesItself) {
