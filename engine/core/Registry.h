@@ -195,10 +195,18 @@ class Registry {
 template <class T>
 template <class V>
 ClassBuilder<T>& ClassBuilder<T>::Static(const std::string& name, V* variable) {
-  registry_.AddStatic(StaticInfo{
-      info_.name + "." + name,
-      [variable](const YAML::Node& n, CodecContext& ctx) { Codec<V>::Parse(n, *variable, ctx); },
-      [variable] { return Codec<V>::Format(*variable); }});
+  using Plain = std::remove_const_t<V>;
+  registry_.AddStatic(StaticInfo{info_.name + "." + name,
+                                 [variable](const YAML::Node& n, CodecContext& ctx) {
+                                   if constexpr (std::is_const_v<V>) {
+                                     (void)n;
+                                     (void)ctx;
+                                     throw ParseError("read-only");
+                                   } else {
+                                     Codec<Plain>::Parse(n, *variable, ctx);
+                                   }
+                                 },
+                                 [variable] { return Codec<Plain>::Format(*variable); }});
   return *this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
@@ -724,6 +725,10 @@ std::string World::sceneFileOf(const std::string& name) const {
 }
 
 void World::LoadScene(const std::string& name) {
+  if (BuildIndexOf(name) < 0 && name == sceneName_ && sceneIndex_ == -1 && !sceneFile_.empty()) {
+    pendingLoad_ = PendingLoad{sceneFile_, nullptr, nullptr};
+    return;
+  }
   if (BuildIndexOf(name) < 0) {
     log_.Error("scene '" + name + "' is not in the build list");
     return;
@@ -732,6 +737,12 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::LoadScene(int buildIndex) {
+  // A scene loaded from a file outside the build list has index -1; asking for that index
+  // reloads it from its file, so restart-style reloads work there too.
+  if (buildIndex == -1 && sceneIndex_ == -1 && !sceneFile_.empty()) {
+    pendingLoad_ = PendingLoad{sceneFile_, nullptr, nullptr};
+    return;
+  }
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
     log_.Error("no scene at build index " + std::to_string(buildIndex));
     return;
@@ -787,8 +798,22 @@ void World::RunSceneSwitch() {
   }
 }
 
+// A path that names a file of the build list loads that scene, with its index and name.
+int World::BuildIndexOfFile(const std::string& path) const {
+  std::error_code ec;
+  const auto wanted = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return -1;
+  for (std::size_t i = 0; i < buildList_.size(); ++i) {
+    std::error_code e2;
+    if (std::filesystem::weakly_canonical(buildList_[i].second, e2) == wanted && !e2)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 bool World::SwitchScene(const std::string& nameOrPath, SceneBuild* prebuilt) {
   int index = BuildIndexOf(nameOrPath);
+  if (index < 0) index = BuildIndexOfFile(nameOrPath);
   std::string file = index >= 0 ? buildList_[static_cast<std::size_t>(index)].second : nameOrPath;
   SceneBuild fresh;
   if (!prebuilt) fresh = BuildScene(*this, file);
@@ -807,8 +832,9 @@ bool World::SwitchScene(const std::string& nameOrPath, SceneBuild* prebuilt) {
   for (auto& held : heldLoads_)
     log_.Info("Held load of scene '" + held.nameOrPath + "' dropped by a scene load");
   heldLoads_.clear();
-  sceneName_ = index >= 0 ? nameOrPath : built.name;
+  sceneName_ = index >= 0 ? buildList_[static_cast<std::size_t>(index)].first : built.name;
   sceneIndex_ = index;
+  sceneFile_ = file;
   std::vector<SceneObject*> newRoots;
   for (auto& r : built.roots) {
     newRoots.push_back(r.get());

@@ -110,6 +110,7 @@ class World {
   void SetBuildList(std::vector<std::pair<std::string, std::string>> nameAndFile);
   const std::vector<std::pair<std::string, std::string>>& buildList() const { return buildList_; }
   int BuildIndexOf(const std::string& name) const;
+  int BuildIndexOfFile(const std::string& path) const;
   // Takes effect at the end of the frame. Unknown names and indexes are logged and ignored.
   void LoadScene(const std::string& name);
   void LoadScene(int buildIndex);
@@ -216,6 +217,7 @@ class World {
   std::vector<std::pair<std::string, std::string>> buildList_;
   std::string sceneName_;
   int sceneIndex_ = -1;
+  std::string sceneFile_;  // the active scene's file
   std::optional<PendingLoad> pendingLoad_;
   std::vector<PendingLoad> heldLoads_;
   std::int64_t destroyingDepth_ = 0;

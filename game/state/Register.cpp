@@ -4,7 +4,21 @@
 namespace game {
 
 void RegisterStateClasses(eng::Registry& reg) {
-  reg.Class<GameConfiguration>("GameConfiguration");
+  // The key names are readable from scripts ("GameConfiguration.CoinsKey"), not writable.
+  using G = GameConfiguration;
+  reg.Class<G>("GameConfiguration")
+      .Static("CoinsKey", &G::CoinsKey)
+      .Static("FirstTimePlayedKey", &G::FirstTimePlayedKey)
+      .Static("ReviewedKey", &G::ReviewedKey)
+      .Static("SoundKey", &G::SoundKey)
+      .Static("MusicKey", &G::MusicKey)
+      .Static("SelectedLevelKey", &G::SelectedLevelKey)
+      .Static("CompletedLevelsKey", &G::CompletedLevelsKey)
+      .Static("GiveRewardKey", &G::GiveRewardKey)
+      .Static("CashKey", &G::CashKey)
+      .Static("GoldKey", &G::GoldKey)
+      .Static("GemsKey", &G::GemsKey)
+      .Static("SelectedItemKey", &G::SelectedItemKey);
 }
 
 }  // namespace game

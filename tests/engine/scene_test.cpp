@@ -102,6 +102,31 @@ TEST(Scenes, AsynchronousLoadActivatesOnlyOnceAllowed) {
   EXPECT_TRUE(t.Logged("scene 'Nowhere' is not in the build list", eng::Log::Kind::Error));
 }
 
+// Reloads by index or name also work for a scene loaded from a file; a file of the build list
+// loads as that scene, with its index and name.
+TEST(Scenes, FileScenesReloadAndBuildListFilesKeepTheirIndex) {
+  TestWorld t;
+  t.Build({{"Menu", "objects: [{name: MenuRoot}]"}, {"Play", "objects: [{name: PlayRoot}]"}});
+  ASSERT_TRUE(t.world.LoadSceneNow(t.dir.File("Play.yaml")));
+  EXPECT_EQ(t.world.activeSceneName(), "Play");
+  EXPECT_EQ(t.world.activeSceneIndex(), 1);
+
+  ASSERT_TRUE(t.Load("Loose", "objects: [{name: LooseRoot}]"));
+  EXPECT_EQ(t.world.activeSceneIndex(), -1);
+  for (bool byName : {false, true}) {
+    eng::ObjectHandle before = t.world.Find("LooseRoot")->handle();
+    if (byName) {
+      t.world.LoadScene(t.world.activeSceneName());
+    } else {
+      t.world.LoadScene(t.world.activeSceneIndex());
+    }
+    t.Frames(1);
+    EXPECT_FALSE(before) << "by name: " << byName;
+    ASSERT_NE(t.world.Find("LooseRoot"), nullptr);
+    EXPECT_EQ(t.world.activeSceneName(), "Loose");
+  }
+}
+
 // The store through the start-up path the runner uses: defaults, a value kept across a restart,
 // and a damaged file set aside with an error naming both files.
 struct RunResult {

@@ -40,6 +40,13 @@ TEST_F(StateTest, KeyFieldsNameTheStoredKeys) {
       {G::SelectedItemKey, "SelectedItem"},
   };
   for (const auto& [field, stored] : keys) EXPECT_EQ(field, stored);
+  // Scripts read them by name and cannot change them.
+  const eng::StaticInfo* coins = reg.FindStatic("GameConfiguration.CoinsKey");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->format(), "\"Coins\"");
+  eng::CodecContext ctx{&reg, nullptr};
+  EXPECT_THROW(coins->parse(YAML::Load("Other"), ctx), eng::ParseError);
+  EXPECT_EQ(G::CoinsKey, "Coins");
 }
 
 TEST_F(StateTest, AbsentKeysReadTheirTypesDefaultAndTheStringOneIsABlank) {
