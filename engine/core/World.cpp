@@ -160,10 +160,6 @@ void World::RunActivationHooks(const std::vector<SceneObject*>& changed, bool no
   }
 }
 
-void World::OnAttachedActivation(SceneObject& root) {
-  PropagateActive(root);
-}
-
 void World::Wake(SceneObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();

@@ -122,7 +122,6 @@ class World {
   int activeSceneIndex() const { return sceneIndex_; }
 
   // ---- used by SceneObject, Component and the scene loader ----
-  void OnAttachedActivation(SceneObject& root);  // wake and enable a subtree that became active
   void PropagateActive(SceneObject& object);
   void AttachRoot(ObjectPtr root);
   ObjectPtr DetachFromParent(SceneObject& object);
@@ -202,7 +201,6 @@ class World {
   std::unordered_map<Component*, std::vector<std::uint64_t>> entriesByOwner_;
   DueQueue gameDue_, realDue_;
   std::vector<std::uint64_t> frameWaits_, endOfFrameWaits_, untilWaits_;
-  std::unordered_map<std::uint64_t, std::function<bool()>> conditions_;
   std::uint64_t nextId_ = 1, nextSeq_ = 1;
 
   std::vector<SceneObject*> destroyQueue_;
@@ -220,7 +218,6 @@ class World {
   std::string sceneFile_;  // the active scene's file
   std::optional<PendingLoad> pendingLoad_;
   std::vector<PendingLoad> heldLoads_;
-  std::int64_t destroyingDepth_ = 0;
 
   friend class SceneObject;
   friend class Component;
