@@ -28,10 +28,21 @@ const char* ArgKindName(ArgKind kind);
 // Reads an argument of the given kind; throws ParseError.
 Arg ParseArg(ArgKind kind, const YAML::Node& node, CodecContext& ctx);
 
+// What a scene must hold in a field, declared where the class is registered and checked by the
+// scene loader before anything of the scene starts.
+struct FieldRule {
+  bool required = false;  // a reference must name an object; a list or text must not be empty
+  int minCount = 0;       // a list holds at least this many entries
+  bool hasRange = false;  // a number lies within [low, high]
+  double low = 0.0, high = 0.0;
+  std::string indexInto;  // an index (or list of indexes) into the named list field of the class
+};
+
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const YAML::Node&, CodecContext&)> parse;
   std::function<std::string(const Component&)> format;
+  FieldRule rule;
 };
 
 struct OpInfo {
@@ -72,14 +83,34 @@ class ClassBuilder {
   template <class F, class C>
   ClassBuilder& Field(const std::string& name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back(
-        FieldInfo{name,
-                  [member](Component& c, const YAML::Node& n, CodecContext& ctx) {
-                    Codec<F>::Parse(n, static_cast<T&>(c).*member, ctx);
-                  },
-                  [member](const Component& c) {
-                    return Codec<F>::Format(static_cast<const T&>(c).*member);
-                  }});
+    info_.fields.push_back(FieldInfo{
+        name,
+        [member](Component& c, const YAML::Node& n, CodecContext& ctx) {
+          Codec<F>::Parse(n, static_cast<T&>(c).*member, ctx);
+        },
+        [member](const Component& c) { return Codec<F>::Format(static_cast<const T&>(c).*member); },
+        {}});
+    return *this;
+  }
+
+  // Rules for the field registered last: `.Field("Levels", &T::Levels).MinCount(1)`.
+  ClassBuilder& Required() {
+    LastField().rule.required = true;
+    return *this;
+  }
+  ClassBuilder& MinCount(int count) {
+    LastField().rule.minCount = count;
+    return *this;
+  }
+  ClassBuilder& Range(double low, double high) {
+    FieldRule& r = LastField().rule;
+    r.hasRange = true;
+    r.low = low;
+    r.high = high;
+    return *this;
+  }
+  ClassBuilder& IndexInto(const std::string& listField) {
+    LastField().rule.indexInto = listField;
     return *this;
   }
 
@@ -122,6 +153,12 @@ class ClassBuilder {
   ClassBuilder& Static(const std::string& name, V* variable);
 
  private:
+  FieldInfo& LastField() {
+    if (info_.fields.empty())
+      throw std::logic_error(info_.name + ": a rule needs a field before it");
+    return info_.fields.back();
+  }
+
   template <class D>
   static constexpr ArgKind KindOf() {
     if constexpr (std::is_same_v<D, bool>)
