@@ -3,6 +3,7 @@
 // language are described in docs/scripts.md.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ struct Options {
   std::string settings;
   bool dump = false;
   bool quiet = false;
+  // Called after every frame the runner runs (the window draws there); false ends the run.
+  std::function<bool(eng::World&)> onFrame;
 };
 
 inline constexpr int kExitOk = 0;
@@ -84,6 +87,7 @@ class Runner {
   std::vector<std::string> earlyErrors_;  // store errors raised before the world exists
   std::unique_ptr<eng::World> world_;
   ParsedScript script_;
+  bool stopped_ = false;  // onFrame ended the run
 };
 
 }  // namespace runner
