@@ -6,6 +6,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/World.h"
+#include "engine/kits/ArcadeVehicle.h"
+#include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
 
 namespace window {
@@ -47,7 +49,7 @@ void main() {
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
       lit = p.z - 0.004 > texture(uShadowMap, p.xy).r ? 0.35 : 1.0;
   }
-  fragColor = vec4(uColor.rgb * (0.35 + 0.65 * diffuse * lit), uColor.a);
+  fragColor = vec4(uColor.rgb * (0.5 + 0.5 * diffuse * lit), uColor.a);
 }
 )";
 
@@ -65,7 +67,7 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 constexpr int kShadowSize = 1024;
-const glm::vec3 kLightDir = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));
+const glm::vec3 kLightDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
 
 enum MeshIndex { kCube, kSphere, kCapsule, kCylinder, kPlane, kQuad, kMeshCount };
 
@@ -332,15 +334,34 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     return;
   }
 
-  // The camera's own pose, turned and pulled back by the player's view adjustment.
+  // The camera's own pose; while the player controls something (walking, riding, driving,
+  // flying), a camera that follows it from behind and above.
   const eng::Transform& ct = camera->object().transform();
   glm::mat4 pose = Unscaled(ct);
+  glm::vec3 pivot = ct.position() + ct.forward() * 6.0f;
+  eng::SceneObject* controlled = nullptr;
+  world.ForEachActive([&](eng::SceneObject& o) {
+    if (controlled) return;
+    auto* walk = o.GetComponent<eng::WalkingController>();
+    auto* ride = o.GetComponent<eng::ArcadeVehicle>();
+    if ((walk && walk->enabled()) || (ride && ride->enabled())) controlled = &o;
+  });
+  if (controlled) {
+    const eng::Transform& t = controlled->transform();
+    const glm::vec3 ahead = glm::normalize(glm::vec3(t.forward().x, 0.0f, t.forward().z) +
+                                           glm::vec3(0.0f, 1e-4f, 0.0f));
+    pivot = t.position() + glm::vec3(0.0f, 1.2f, 0.0f);
+    const glm::vec3 eye = pivot - ahead * 6.0f + glm::vec3(0.0f, 1.8f, 0.0f);
+    const glm::vec3 look = glm::normalize(pivot - eye);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), look));
+    pose = glm::mat4(glm::vec4(right, 0), glm::vec4(glm::cross(look, right), 0), glm::vec4(look, 0),
+                     glm::vec4(eye, 1));
+  }
   if (view.yaw != 0.0f || view.pitch != 0.0f || view.zoom != 0.0f) {
-    const glm::vec3 eye = ct.position();
-    const glm::vec3 pivot = eye + ct.forward() * 6.0f;
+    const glm::vec3 right(pose[0]);
     glm::mat4 turn = glm::translate(glm::mat4(1.0f), pivot) *
                      glm::rotate(glm::mat4(1.0f), glm::radians(view.yaw), glm::vec3(0, 1, 0)) *
-                     glm::rotate(glm::mat4(1.0f), glm::radians(view.pitch), ct.right()) *
+                     glm::rotate(glm::mat4(1.0f), glm::radians(view.pitch), right) *
                      glm::translate(glm::mat4(1.0f), -pivot);
     pose = turn * pose * glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -view.zoom));
   }
