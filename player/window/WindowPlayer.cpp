@@ -645,6 +645,7 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
 
 bool Player::Frame(eng::World& world) {
   ++frame_;
+  if (window_.beforeEvents) window_.beforeEvents(frame_, painter_->drawn());
   Events(world);
   if (world.quitRequested()) return false;
 

@@ -4,6 +4,7 @@
 // script. The simulation keeps the runner's fixed step; frames are paced to the display.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "player/runner/Runner.h"
 
 namespace window {
+
+struct DrawnWidget;
 
 struct WindowOptions {
   int width = 1280;
@@ -22,6 +25,9 @@ struct WindowOptions {
   // Frame times in milliseconds (drawing and presenting, from the end of one simulated frame to
   // the end of the next), collected when set; for the benchmark.
   std::vector<double>* frameTimes = nullptr;
+  // Called after each frame before the window reads its events, with the frame number and the
+  // widgets drawn last (tests push synthetic SDL events here).
+  std::function<void(long long frame, const std::vector<DrawnWidget>& drawn)> beforeEvents;
 };
 
 // Takes the window's own options out of the command line (--size WxH, --screenshot SECONDS PATH,
