@@ -119,6 +119,7 @@ float UiPainter::Height(eng::SceneObject& o) const {
 void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
                      const eng::SceneObject* hover, const eng::SceneObject* held) {
   drawn_.clear();
+  cards_ = 0;
   window_ = windowSize;
   scale_ = std::max(0.25f, windowSize.y / kReferenceHeight);
   hover_ = hover;
@@ -146,13 +147,12 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
 void UiPainter::Node(ImDrawList& list, eng::SceneObject& o, Box box, int depth) {
   Widgets(list, o, box);
   std::vector<eng::SceneObject*> flow;
-  int screens = 0;
   for (eng::SceneObject* c : ShownChildren(o)) {
     if (c->GetComponent<eng::UiRect>()) {
       Node(list, *c, RectOf(*c), depth + 1);
     } else if (depth == 0 && !HasWidget(*c) && !c->children().empty()) {
       // A screen of the canvas takes the whole canvas; one over another dims what lies below.
-      if (screens++ > 0) list.AddRectFilled(V(box.min), V(box.max), IM_COL32(0, 0, 0, 140));
+      if (cards_ > 0) list.AddRectFilled(V(box.min), V(box.max), IM_COL32(0, 0, 0, 140));
       Node(list, *c, box, 1);
     } else
       flow.push_back(c);
@@ -188,6 +188,7 @@ void UiPainter::Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& ite
   const float x0 = area.center().x - width * 0.5f;
   float y = area.center().y - total * squeeze * 0.5f;
   if (card) {
+    ++cards_;
     Box back{{x0 - 2.0f * gap, y - 2.0f * gap}, {x0 + width + 2.0f * gap, y + total * squeeze + 2.0f * gap}};
     list.AddRectFilled(V(back.min), V(back.max), IM_COL32(18, 24, 38, 215), 14.0f * scale_);
     list.AddRect(V(back.min), V(back.max), IM_COL32(120, 150, 210, 160), 14.0f * scale_, 0,

@@ -75,6 +75,7 @@ class UiPainter {
   const eng::SceneObject* hover_ = nullptr;
   const eng::SceneObject* held_ = nullptr;
   std::vector<DrawnWidget> drawn_;
+  int cards_ = 0;  // panels drawn so far this frame; a later one dims what lies below
 };
 
 }  // namespace window
