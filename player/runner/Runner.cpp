@@ -31,7 +31,7 @@ namespace runner {
 
 const char* Usage() {
   return "usage: familydays [--headless] [options]\n"
-         "  --headless          run without a window (the only mode of this build)\n"
+         "  --headless          run without a window\n"
          "  --scenes DIR        folder with build.yaml (default: scenes)\n"
          "  --scene NAME        start scene by name (default: build index 0)\n"
          "  --scene-file PATH   start from a scene file outside the build list\n"

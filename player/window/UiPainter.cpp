@@ -104,7 +104,8 @@ float UiPainter::Height(eng::SceneObject& o) const {
   } else if (o.GetComponent<eng::Scrollbar>()) {
     h = 24.0f;
   } else if (auto* label = o.GetComponent<eng::Label>()) {
-    const int lines = 1 + static_cast<int>(std::count(label->text.begin(), label->text.end(), '\n'));
+    const int lines =
+        1 + static_cast<int>(std::count(label->text.begin(), label->text.end(), '\n'));
     h = static_cast<float>(label->fontSize) * 1.35f * static_cast<float>(lines);
   } else if (o.GetComponent<eng::Image>()) {
     h = 56.0f;
@@ -154,6 +155,8 @@ void UiPainter::Node(ImDrawList& list, eng::SceneObject& o, Box box, int depth) 
       // A screen of the canvas takes the whole canvas; one over another dims what lies below.
       if (cards_ > 0) list.AddRectFilled(V(box.min), V(box.max), IM_COL32(0, 0, 0, 140));
       Node(list, *c, box, 1);
+    } else if (depth == 0 && !HasWidget(*c) && c->children().empty()) {
+      continue;  // an empty marker straight on a canvas (a blank overlay) shows nothing
     } else
       flow.push_back(c);
   }
@@ -184,12 +187,14 @@ void UiPainter::Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& ite
   total -= gap;
   const float avail = area.size().y - 2.0f * gap;
   const float squeeze = total > avail && total > 0.0f ? avail / total : 1.0f;
-  const float width = std::min(area.size().x - 2.0f * gap, (depth <= 1 ? 460.0f : 10000.0f) * scale_);
+  const float width =
+      std::min(area.size().x - 2.0f * gap, (depth <= 1 ? 460.0f : 10000.0f) * scale_);
   const float x0 = area.center().x - width * 0.5f;
   float y = area.center().y - total * squeeze * 0.5f;
   if (card) {
     ++cards_;
-    Box back{{x0 - 2.0f * gap, y - 2.0f * gap}, {x0 + width + 2.0f * gap, y + total * squeeze + 2.0f * gap}};
+    Box back{{x0 - 2.0f * gap, y - 2.0f * gap},
+             {x0 + width + 2.0f * gap, y + total * squeeze + 2.0f * gap}};
     list.AddRectFilled(V(back.min), V(back.max), IM_COL32(18, 24, 38, 215), 14.0f * scale_);
     list.AddRect(V(back.min), V(back.max), IM_COL32(120, 150, 210, 160), 14.0f * scale_, 0,
                  2.0f * scale_);
@@ -229,10 +234,15 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
   if (auto* image = o.GetComponent<eng::Image>(); image && image->enabled()) {
     glm::vec4 c = image->color;
     if (!image->sprite.empty() && c == glm::vec4(1.0f)) c = SpriteTint(image->sprite);
-    list.AddRectFilled(V(box.min), V(box.max), IM_COL32(40, 44, 56, 200), round);
-    Box fill = box;
-    fill.max.x = box.min.x + box.size().x * image->fillAmount;
-    if (image->fillAmount > 0.0f) list.AddRectFilled(V(fill.min), V(fill.max), Rgba(c), round);
+    if (image->sprite == "circle" || image->sprite == "sun") {
+      list.AddCircleFilled(V(box.center()), std::min(box.size().x, box.size().y) * 0.5f, Rgba(c),
+                           48);
+    } else {
+      list.AddRectFilled(V(box.min), V(box.max), IM_COL32(40, 44, 56, 200), round);
+      Box fill = box;
+      fill.max.x = box.min.x + box.size().x * image->fillAmount;
+      if (image->fillAmount > 0.0f) list.AddRectFilled(V(fill.min), V(fill.max), Rgba(c), round);
+    }
     if (image->raycastTarget) drawn_.push_back({o.handle(), WidgetKind::Image, box});
     drewSomething = true;
   }
@@ -240,13 +250,14 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
     const bool usable = button->interactable;
     const bool pressed = usable && (button->pressed() || (held_ == &o && hover_ == &o));
     const bool hovered = usable && hover_ == &o;
-    unsigned bg = !usable ? IM_COL32(70, 72, 80, 230)
+    unsigned bg = !usable   ? IM_COL32(70, 72, 80, 230)
                   : pressed ? IM_COL32(30, 90, 170, 255)
                   : hovered ? IM_COL32(80, 150, 240, 255)
                             : IM_COL32(52, 120, 215, 245);
     if (!o.GetComponent<eng::Image>()) list.AddRectFilled(V(box.min), V(box.max), bg, round);
-    list.AddRect(V(box.min), V(box.max), usable ? IM_COL32(200, 225, 255, 200) : IM_COL32(110, 110, 120, 200),
-                 round, 0, (hovered ? 3.0f : 1.5f) * scale_);
+    list.AddRect(V(box.min), V(box.max),
+                 usable ? IM_COL32(200, 225, 255, 200) : IM_COL32(110, 110, 120, 200), round, 0,
+                 (hovered ? 3.0f : 1.5f) * scale_);
     if (!o.GetComponent<eng::Label>() && !LabelBelow(o))
       Text(list, box.center(), std::min(24.0f * scale_, box.size().y * 0.6f),
            usable ? IM_COL32(255, 255, 255, 255) : IM_COL32(160, 160, 168, 255), Caption(o.name()),
@@ -258,12 +269,15 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
     const float mid = box.center().y, pad = 14.0f * scale_;
     const float x0 = box.min.x + pad, x1 = box.max.x - pad;
     const float at = x0 + (x1 - x0) * slider->normalizedValue();
-    list.AddRectFilled(ImVec2(x0, mid - 4 * scale_), ImVec2(x1, mid + 4 * scale_), IM_COL32(60, 66, 84, 255), 4 * scale_);
-    list.AddRectFilled(ImVec2(x0, mid - 4 * scale_), ImVec2(at, mid + 4 * scale_), IM_COL32(80, 170, 255, 255), 4 * scale_);
-    list.AddCircleFilled(ImVec2(at, mid), 11.0f * scale_,
-                         hover_ == &o || held_ == &o ? IM_COL32(255, 255, 255, 255) : IM_COL32(220, 228, 240, 255));
-    Text(list, {box.min.x + pad + 60 * scale_, box.min.y + 6 * scale_}, 16 * scale_, IM_COL32(190, 200, 220, 255),
-         Caption(o.name()));
+    list.AddRectFilled(ImVec2(x0, mid - 4 * scale_), ImVec2(x1, mid + 4 * scale_),
+                       IM_COL32(60, 66, 84, 255), 4 * scale_);
+    list.AddRectFilled(ImVec2(x0, mid - 4 * scale_), ImVec2(at, mid + 4 * scale_),
+                       IM_COL32(80, 170, 255, 255), 4 * scale_);
+    list.AddCircleFilled(
+        ImVec2(at, mid), 11.0f * scale_,
+        hover_ == &o || held_ == &o ? IM_COL32(255, 255, 255, 255) : IM_COL32(220, 228, 240, 255));
+    Text(list, {box.min.x + pad + 60 * scale_, box.min.y + 6 * scale_}, 16 * scale_,
+         IM_COL32(190, 200, 220, 255), Caption(o.name()));
     drawn_.push_back({o.handle(), WidgetKind::Slider, box});
     drewSomething = true;
   }
@@ -271,8 +285,9 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
     list.AddRectFilled(V(box.min), V(box.max), IM_COL32(50, 54, 68, 230), 6 * scale_);
     const float span = box.size().x, handle = std::max(span * bar->size, 20.0f * scale_);
     const float x = box.min.x + (span - handle) * bar->value;
-    list.AddRectFilled(ImVec2(x, box.min.y + 3 * scale_), ImVec2(x + handle, box.max.y - 3 * scale_),
-                       IM_COL32(150, 170, 210, 255), 6 * scale_);
+    list.AddRectFilled(ImVec2(x, box.min.y + 3 * scale_),
+                       ImVec2(x + handle, box.max.y - 3 * scale_), IM_COL32(150, 170, 210, 255),
+                       6 * scale_);
     drawn_.push_back({o.handle(), WidgetKind::Scrollbar, box});
     drewSomething = true;
   }
@@ -283,8 +298,8 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
   }
   if (!drewSomething && o.children().empty() && !o.GetComponent<eng::Canvas>()) {
     // A marker or panel without widgets: its name, so the state it shows is visible.
-    Text(list, box.center(), std::min(18.0f * scale_, box.size().y * 0.8f), IM_COL32(235, 200, 120, 255),
-         Caption(o.name()));
+    Text(list, box.center(), std::min(18.0f * scale_, box.size().y * 0.8f),
+         IM_COL32(235, 200, 120, 255), Caption(o.name()));
   }
 }
 

@@ -57,8 +57,8 @@ class UiPainter {
 
   // A caption for an object without a label: its name with word breaks ("PlayButton" -> "Play").
   static std::string Caption(const std::string& name);
-  void Text(ImDrawList& list, glm::vec2 center, float size, unsigned color,
-            const std::string& text, float maxWidth = 0.0f) const;
+  void Text(ImDrawList& list, glm::vec2 center, float size, unsigned color, const std::string& text,
+            float maxWidth = 0.0f) const;
 
  private:
   void Node(ImDrawList& list, eng::SceneObject& o, Box box, int depth);

@@ -4,8 +4,8 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
-#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,8 +21,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/kits/NavigationMarkerSystem.h"
-#include "engine/sdk/ShareSheet.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/sdk/ShareSheet.h"
 #include "engine/ui/Ui.h"
 #include "player/window/Gl.h"
 #include "player/window/SceneRenderer.h"
@@ -259,9 +259,9 @@ bool Player::Open(std::string& why) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  sdlWindow_ = SDL_CreateWindow("Family Days", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                window_.width, window_.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  sdlWindow_ =
+      SDL_CreateWindow("Family Days", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_.width,
+                       window_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
   if (!sdlWindow_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -569,8 +569,10 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
   stickRadius_ = 80.0f * s;
   stickCenter_ = {130.0f * s, size.y - 130.0f * s};
   if (ControlsShown(world)) {
-    list.AddCircleFilled(ImVec2(stickCenter_.x, stickCenter_.y), stickRadius_, IM_COL32(20, 30, 50, 120), 40);
-    list.AddCircle(ImVec2(stickCenter_.x, stickCenter_.y), stickRadius_, IM_COL32(200, 220, 255, 170), 40, 3 * s);
+    list.AddCircleFilled(ImVec2(stickCenter_.x, stickCenter_.y), stickRadius_,
+                         IM_COL32(20, 30, 50, 120), 40);
+    list.AddCircle(ImVec2(stickCenter_.x, stickCenter_.y), stickRadius_,
+                   IM_COL32(200, 220, 255, 170), 40, 3 * s);
     const glm::vec2 knob = stickCenter_ + glm::vec2(stick_.x, -stick_.y) * stickRadius_;
     list.AddCircleFilled(ImVec2(knob.x, knob.y), 32.0f * s, IM_COL32(200, 220, 255, 200), 30);
   }
@@ -580,8 +582,10 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
     if (!nav->enabled() || !nav->tracking || !scene_->hadCamera()) continue;
     glm::vec3 from = nav->playerController ? nav->playerController->transform().position()
                                            : nav->object().transform().position();
-    glm::vec4 clip = scene_->viewProjection() * glm::vec4(from + nav->targetDirection * nav->targetDistance, 1.0f);
-    glm::vec2 ndc = clip.w > 0.01f ? glm::vec2(clip) / clip.w : glm::vec2(0.0f, clip.w < 0 ? -1.0f : 1.0f);
+    glm::vec4 clip = scene_->viewProjection() *
+                     glm::vec4(from + nav->targetDirection * nav->targetDistance, 1.0f);
+    glm::vec2 ndc =
+        clip.w > 0.01f ? glm::vec2(clip) / clip.w : glm::vec2(0.0f, clip.w < 0 ? -1.0f : 1.0f);
     glm::vec2 p = {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
     const float m = 40.0f * s;
     p = glm::clamp(p, glm::vec2(m), size - glm::vec2(m));
@@ -602,7 +606,8 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
   adClose_ = adSkip_ = Box{};
   if (!showing.empty()) {
     const double shown = static_cast<double>(frame_ - adSince_) * options_.step;
-    const bool video = showing.find("ewarded") != std::string::npos || showing.find("ideo") != std::string::npos;
+    const bool video =
+        showing.find("ewarded") != std::string::npos || showing.find("ideo") != std::string::npos;
     list.AddRectFilled(ImVec2(0, 0), ImVec2(size.x, size.y), IM_COL32(5, 5, 10, 235));
     painter_->Text(list, size * 0.5f - glm::vec2(0, 60 * s), 34 * s, IM_COL32(255, 255, 255, 255),
                    video ? "Rewarded video" : "Advertisement");
@@ -610,15 +615,19 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
     if (video) {
       const float t = static_cast<float>(std::min(1.0, shown / kVideoLength));
       Box bar{{size.x * 0.25f, size.y * 0.5f + 40 * s}, {size.x * 0.75f, size.y * 0.5f + 56 * s}};
-      list.AddRectFilled(ImVec2(bar.min.x, bar.min.y), ImVec2(bar.max.x, bar.max.y), IM_COL32(60, 60, 70, 255), 6 * s);
-      list.AddRectFilled(ImVec2(bar.min.x, bar.min.y), ImVec2(bar.min.x + bar.size().x * t, bar.max.y),
+      list.AddRectFilled(ImVec2(bar.min.x, bar.min.y), ImVec2(bar.max.x, bar.max.y),
+                         IM_COL32(60, 60, 70, 255), 6 * s);
+      list.AddRectFilled(ImVec2(bar.min.x, bar.min.y),
+                         ImVec2(bar.min.x + bar.size().x * t, bar.max.y),
                          IM_COL32(90, 200, 120, 255), 6 * s);
       adSkip_ = Box{{size.x - 180 * s, size.y - 80 * s}, {size.x - 30 * s, size.y - 30 * s}};
-      list.AddRectFilled(ImVec2(adSkip_.min.x, adSkip_.min.y), ImVec2(adSkip_.max.x, adSkip_.max.y), IM_COL32(90, 90, 100, 255), 8 * s);
+      list.AddRectFilled(ImVec2(adSkip_.min.x, adSkip_.min.y), ImVec2(adSkip_.max.x, adSkip_.max.y),
+                         IM_COL32(90, 90, 100, 255), 8 * s);
       painter_->Text(list, adSkip_.center(), 22 * s, IM_COL32(255, 255, 255, 255), "Skip");
     } else if (shown >= kInterstitialCloseDelay) {
       adClose_ = Box{{size.x - 90 * s, 30 * s}, {size.x - 30 * s, 90 * s}};
-      list.AddCircleFilled(ImVec2(adClose_.center().x, adClose_.center().y), 28 * s, IM_COL32(90, 90, 100, 255));
+      list.AddCircleFilled(ImVec2(adClose_.center().x, adClose_.center().y), 28 * s,
+                           IM_COL32(90, 90, 100, 255));
       painter_->Text(list, adClose_.center(), 28 * s, IM_COL32(255, 255, 255, 255), "X");
     }
   }
@@ -629,15 +638,23 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
   sharesSeen_ = shares;
   shareCopy_ = shareClose_ = Box{};
   if (shareOpen_ && sdk && shares > 0) {
-    const std::string text = sdk->shareSheet().started().back().extra(eng::AndroidIntent::EXTRA_TEXT);
+    const std::string text =
+        sdk->shareSheet().started().back().extra(eng::AndroidIntent::EXTRA_TEXT);
     Box panel{{size.x * 0.2f, size.y * 0.3f}, {size.x * 0.8f, size.y * 0.7f}};
-    list.AddRectFilled(ImVec2(panel.min.x, panel.min.y), ImVec2(panel.max.x, panel.max.y), IM_COL32(245, 245, 250, 250), 12 * s);
-    painter_->Text(list, {panel.center().x, panel.min.y + 36 * s}, 28 * s, IM_COL32(30, 30, 40, 255), "Share");
-    painter_->Text(list, panel.center(), 20 * s, IM_COL32(40, 40, 60, 255), text, panel.size().x - 40 * s);
-    shareCopy_ = Box{{panel.center().x - 210 * s, panel.max.y - 70 * s}, {panel.center().x - 10 * s, panel.max.y - 20 * s}};
-    shareClose_ = Box{{panel.center().x + 10 * s, panel.max.y - 70 * s}, {panel.center().x + 210 * s, panel.max.y - 20 * s}};
-    for (auto [box, caption] : {std::pair{shareCopy_, "Copy text"}, std::pair{shareClose_, "Close"}}) {
-      list.AddRectFilled(ImVec2(box.min.x, box.min.y), ImVec2(box.max.x, box.max.y), IM_COL32(52, 120, 215, 255), 8 * s);
+    list.AddRectFilled(ImVec2(panel.min.x, panel.min.y), ImVec2(panel.max.x, panel.max.y),
+                       IM_COL32(245, 245, 250, 250), 12 * s);
+    painter_->Text(list, {panel.center().x, panel.min.y + 36 * s}, 28 * s,
+                   IM_COL32(30, 30, 40, 255), "Share");
+    painter_->Text(list, panel.center(), 20 * s, IM_COL32(40, 40, 60, 255), text,
+                   panel.size().x - 40 * s);
+    shareCopy_ = Box{{panel.center().x - 210 * s, panel.max.y - 70 * s},
+                     {panel.center().x - 10 * s, panel.max.y - 20 * s}};
+    shareClose_ = Box{{panel.center().x + 10 * s, panel.max.y - 70 * s},
+                      {panel.center().x + 210 * s, panel.max.y - 20 * s}};
+    for (auto [box, caption] :
+         {std::pair{shareCopy_, "Copy text"}, std::pair{shareClose_, "Close"}}) {
+      list.AddRectFilled(ImVec2(box.min.x, box.min.y), ImVec2(box.max.x, box.max.y),
+                         IM_COL32(52, 120, 215, 255), 8 * s);
       painter_->Text(list, box.center(), 22 * s, IM_COL32(255, 255, 255, 255), caption);
     }
   }
@@ -650,8 +667,9 @@ bool Player::Frame(eng::World& world) {
   if (world.quitRequested()) return false;
 
   // A rewarded video that has played through ends as watched.
-  if (!adShowing_.empty() && (adShowing_.find("ewarded") != std::string::npos ||
-                              adShowing_.find("ideo") != std::string::npos) &&
+  if (!adShowing_.empty() &&
+      (adShowing_.find("ewarded") != std::string::npos ||
+       adShowing_.find("ideo") != std::string::npos) &&
       static_cast<double>(frame_ - adSince_) * options_.step >= kVideoLength)
     CallSdk(world, "FinishVideo");
 
@@ -684,12 +702,13 @@ bool Player::Frame(eng::World& world) {
   }
   if (shotRequested_) {
     shotRequested_ = false;
-    const std::string path =
-        (fs::path(world.app().dataFolder()) / ("screenshot-" + std::to_string(++shotCount_) + ".png"))
-            .string();
+    const std::string path = (fs::path(world.app().dataFolder()) /
+                              ("screenshot-" + std::to_string(++shotCount_) + ".png"))
+                                 .string();
     if (WritePng(path, w, h)) world.log().Info("Screenshot saved: " + path);
   }
   SDL_GL_SwapWindow(sdlWindow_);
+  if (window_.frameTimes) glFinish();  // a measured frame ends when its pixels are done
 
   // Addresses the game opened go to the desktop (never through a shell); not when offscreen.
   const auto& urls = world.app().openedURLs();

@@ -140,9 +140,9 @@ wait 0.5
 )");
   o.dump = false;
   window::WindowOptions w = Offscreen();
-  const std::vector<std::pair<double, std::string>> shots = {
-      {0.4, "splash"}, {4.5, "main_menu"}, {5.0, "character"}, {5.5, "vehicle"},
-      {6.0, "level"},  {6.5, "gameplay"}};
+  const std::vector<std::pair<double, std::string>> shots = {{0.4, "splash"},    {4.5, "main_menu"},
+                                                             {5.0, "character"}, {5.5, "vehicle"},
+                                                             {6.0, "level"},     {6.5, "gameplay"}};
   for (const auto& [t, name] : shots) w.screenshots.emplace_back(t, kOut + "/" + name + ".png");
   Outcome r = Windowed(o, w);
   ASSERT_TRUE(r.opened) << r.err;
@@ -179,12 +179,14 @@ TEST(WindowTest, PointerClickReachesWhatAScriptClickDoes) {
   w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>& drawn) {
     if (frame == 10) found = ClickAt(drawn, "Canvas/RewardPanel/Close");
   };
-  Outcome win = Windowed(Base("MainMenu", "frames 20\nexpect active Canvas/RewardPanel false\n"), w);
+  Outcome win =
+      Windowed(Base("MainMenu", "frames 20\nexpect active Canvas/RewardPanel false\n"), w);
   ASSERT_TRUE(win.opened) << win.err;
   EXPECT_TRUE(found);
   EXPECT_EQ(win.code, 0) << win.err;
 
-  Outcome script = Headless(Base("MainMenu", "frames 10\nclick Canvas/RewardPanel/Close\nframes 10\n"));
+  Outcome script =
+      Headless(Base("MainMenu", "frames 10\nclick Canvas/RewardPanel/Close\nframes 10\n"));
   ASSERT_EQ(script.code, 0) << script.err;
   EXPECT_FALSE(DumpOf(win.out).empty());
   EXPECT_EQ(DumpOf(win.out), DumpOf(script.out));
@@ -226,8 +228,10 @@ TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
   };
   const Case cases[] = {
       {{"familydays", "--size", "800x600", "--screenshot", "2", "a.png", "--dump"}, ""},
-      {{"familydays", "--size", "800"}, "'--size' needs WIDTHxHEIGHT between 64 and 8192, not '800'"},
-      {{"familydays", "--screenshot", "x", "a.png"}, "'--screenshot' needs a number of seconds, not 'x'"},
+      {{"familydays", "--size", "800"},
+       "'--size' needs WIDTHxHEIGHT between 64 and 8192, not '800'"},
+      {{"familydays", "--screenshot", "x", "a.png"},
+       "'--screenshot' needs a number of seconds, not 'x'"},
       {{"familydays", "--screenshot", "1"}, "'--screenshot' needs SECONDS and PATH"},
       {{"familydays", "--record"}, "'--record' needs a PATH"},
   };
