@@ -133,7 +133,12 @@ void MainMenuController::ShowLoadingScreen() {
 
 void MainMenuController::LoadScene() {
   log().Info("loading SCene");
-  world().LoadScene(GamePlaySceneName);
+  // A name ending in ".yaml" is a scene file outside the build list (fixtures, tools).
+  const std::string& name = GamePlaySceneName;
+  if (name.size() > 5 && name.compare(name.size() - 5, 5, ".yaml") == 0)
+    world().LoadSceneFile(name);
+  else
+    world().LoadScene(name);
 }
 
 void MainMenuController::ShowLevelSelection(bool show) {

@@ -172,13 +172,19 @@ void UiController::OnHomeBtnClick() {
 void UiController::OnRestartBtnClick() {
   world().SetTimeScale(1.0);
   OnBtnClick();
-  world().LoadScene(world().activeSceneName());
+  ReloadActiveScene();
 }
 
 void UiController::OnNextBtnClick() {
   OnBtnClick();
   world().SetTimeScale(1.0);
-  world().LoadScene(world().activeSceneName());
+  ReloadActiveScene();
+}
+
+// By index: the same scene as by name for the build list, and a scene file outside it reloads
+// from its file even when the build list holds a scene of the same name.
+void UiController::ReloadActiveScene() {
+  world().LoadScene(world().activeSceneIndex());
 }
 
 void UiController::OnBtnClick() {

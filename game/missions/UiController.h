@@ -76,6 +76,7 @@ class UiController : public eng::Component {
   void Play(int soundType);
   void Wire(const eng::Handle<eng::Button>& button, void (UiController::*handler)());
   void SetFaderShown(bool shown, float speed);
+  void ReloadActiveScene();
   bool wired_ = false;
 };
 
