@@ -28,9 +28,9 @@ struct ItemAttributes {
 template <>
 struct eng::RecordFields<game::ItemAttributes> {
   static constexpr auto fields =
-      std::make_tuple(eng::RecordField("itemName", &game::ItemAttributes::itemName),
-                      eng::RecordField("itemIndex", &game::ItemAttributes::itemIndex),
-                      eng::RecordField("itemObject", &game::ItemAttributes::itemObject),
-                      eng::RecordField("itemsstats", &game::ItemAttributes::itemsstats),
-                      eng::RecordField("itemPrice", &game::ItemAttributes::itemPrice));
+      std::make_tuple(eng::RecordField{"itemName", &game::ItemAttributes::itemName},
+                      eng::RecordField{"itemIndex", &game::ItemAttributes::itemIndex},
+                      eng::RecordField{"itemObject", &game::ItemAttributes::itemObject},
+                      eng::RecordField{"itemsstats", &game::ItemAttributes::itemsstats},
+                      eng::RecordField{"itemPrice", &game::ItemAttributes::itemPrice});
 };

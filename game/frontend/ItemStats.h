@@ -26,8 +26,8 @@ struct ItemStats {
 template <>
 struct eng::RecordFields<game::ItemStats> {
   static constexpr auto fields =
-      std::make_tuple(eng::RecordField("statName", &game::ItemStats::statName),
-                      eng::RecordField("statValue", &game::ItemStats::statValue),
-                      eng::RecordField("statHeadingTxt", &game::ItemStats::statHeadingTxt),
-                      eng::RecordField("statFillerImage", &game::ItemStats::statFillerImage));
+      std::make_tuple(eng::RecordField{"statName", &game::ItemStats::statName},
+                      eng::RecordField{"statValue", &game::ItemStats::statValue},
+                      eng::RecordField{"statHeadingTxt", &game::ItemStats::statHeadingTxt},
+                      eng::RecordField{"statFillerImage", &game::ItemStats::statFillerImage});
 };

@@ -18,7 +18,7 @@ struct PriceAttributes {
 template <>
 struct eng::RecordFields<game::PriceAttributes> {
   static constexpr auto fields =
-      std::make_tuple(eng::RecordField("cashValue", &game::PriceAttributes::cashValue),
-                      eng::RecordField("goldValue", &game::PriceAttributes::goldValue),
-                      eng::RecordField("gemsValue", &game::PriceAttributes::gemsValue));
+      std::make_tuple(eng::RecordField{"cashValue", &game::PriceAttributes::cashValue},
+                      eng::RecordField{"goldValue", &game::PriceAttributes::goldValue},
+                      eng::RecordField{"gemsValue", &game::PriceAttributes::gemsValue});
 };

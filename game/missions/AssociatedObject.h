@@ -18,6 +18,6 @@ struct AssociatedObject {
 template <>
 struct eng::RecordFields<game::AssociatedObject> {
   static constexpr auto fields =
-      std::make_tuple(eng::RecordField("DisableOnNext", &game::AssociatedObject::DisableOnNext),
-                      eng::RecordField("AObject", &game::AssociatedObject::AObject));
+      std::make_tuple(eng::RecordField{"DisableOnNext", &game::AssociatedObject::DisableOnNext},
+                      eng::RecordField{"AObject", &game::AssociatedObject::AObject});
 };

@@ -17,5 +17,5 @@ struct Level {
 
 template <>
 struct eng::RecordFields<game::Level> {
-  static constexpr auto fields = std::make_tuple(eng::RecordField("All", &game::Level::All));
+  static constexpr auto fields = std::make_tuple(eng::RecordField{"All", &game::Level::All});
 };

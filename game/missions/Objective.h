@@ -20,6 +20,6 @@ struct Objective {
 template <>
 struct eng::RecordFields<game::Objective> {
   static constexpr auto fields =
-      std::make_tuple(eng::RecordField("type", &game::Objective::type),
-                      eng::RecordField("AsociatedObjects", &game::Objective::AsociatedObjects));
+      std::make_tuple(eng::RecordField{"type", &game::Objective::type},
+                      eng::RecordField{"AsociatedObjects", &game::Objective::AsociatedObjects});
 };
