@@ -299,7 +299,7 @@ bool Player::Open(std::string& why) {
     why = "the UI renderer did not start";
     return false;
   }
-  painter_ = std::make_unique<UiPainter>(font_, kFontPixels);
+  painter_ = std::make_unique<UiPainter>(font_);
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
   last_ = std::chrono::steady_clock::now();
