@@ -2,6 +2,7 @@
 #include "engine/media/Media.h"
 #include "game/tasks/Conversation_Handler.h"
 #include "game/tasks/Door_Action.h"
+#include "game/tasks/RegisterHome.h"
 #include "game/tasks/Walk_Handler.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void RegisterTasksClasses(eng::Registry& reg) {
       .Routine("Open_Delay", &Door_Action::Open_Delay)
       .Static("instance", &Door_Action::instance);
 
-  reg.Class<Walk_Handler>("Walk_Handler").Static("IsMove", &Walk_Handler::IsMove);
+  RegisterHomeTaskClasses(reg);
 }
 
 }  // namespace game
