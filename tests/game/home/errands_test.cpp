@@ -2,9 +2,9 @@
 #include "engine/physics/Collider.h"
 #include "game/tasks/Table_Obj.h"
 #include "game/tasks/WaterSplashing.h"
-#include "tests/game/gameplay/HubFixture.h"
+#include "tests/game/home/HomeTest.h"
 
-namespace hubtest {
+namespace hometest {
 namespace {
 
 eng::SceneObject& MakeDoor(eng::World& w, const std::string& name, bool inner) {
@@ -17,7 +17,7 @@ eng::SceneObject& MakeDoor(eng::World& w, const std::string& name, bool inner) {
   return o;
 }
 
-TEST_F(HubTest, OneDoorOperationOpensEveryArmedDoorOnce) {
+TEST_F(HomeTest, OneDoorOperationOpensEveryArmedDoorOnce) {
   Play(0);
   eng::SceneObject& front = MakeDoor(*world, "FrontDoor", false);
   eng::SceneObject& back = MakeDoor(*world, "BackDoor", true);
@@ -36,7 +36,7 @@ TEST_F(HubTest, OneDoorOperationOpensEveryArmedDoorOnce) {
   EXPECT_FALSE(back.activeSelf());
 }
 
-TEST_F(HubTest, DoorLevelsThePlayerOnlyWhenPitched) {
+TEST_F(HomeTest, DoorLevelsThePlayerOnlyWhenPitched) {
   struct Case {
     glm::vec3 start;  // the player's Euler angles before the door opens
     bool knob;        // a knob to face, straight ahead on +x
@@ -65,7 +65,7 @@ TEST_F(HubTest, DoorLevelsThePlayerOnlyWhenPitched) {
   }
 }
 
-TEST_F(HubTest, DeskCompletionStopsTheClockAndCompletesTwoSecondsLater) {
+TEST_F(HomeTest, DeskCompletionStopsTheClockAndCompletesTwoSecondsLater) {
   Play(0);
   eng::SceneObject& desk = world->CreateObject("Desk");
   eng::SceneObject& keyboard = world->CreateObject("Keyboard", &desk);
@@ -139,7 +139,7 @@ objects:
       - {type: WaterSplashing}
 )";
 
-TEST_F(HubTest, BagAndUniformArePickedUpByTheHandOnly) {
+TEST_F(HomeTest, BagAndUniformArePickedUpByTheHandOnly) {
   LoadText(kErrands, "errands.yaml");
   Frames(1);
   // Another body at the bag picks nothing.
@@ -160,7 +160,7 @@ TEST_F(HubTest, BagAndUniformArePickedUpByTheHandOnly) {
   EXPECT_EQ(Comp<eng::MeshRenderer>("Child/Body").material->mainTexture, "school_uniform");
 }
 
-TEST_F(HubTest, CleanUpZoneSwitchesOffTrafficCarsOnly) {
+TEST_F(HomeTest, CleanUpZoneSwitchesOffTrafficCarsOnly) {
   LoadText(kErrands, "errands.yaml");
   Frames(1);
   Obj("Car").transform().SetPosition(glm::vec3(0, 0, 20));
@@ -171,7 +171,7 @@ TEST_F(HubTest, CleanUpZoneSwitchesOffTrafficCarsOnly) {
   EXPECT_TRUE(world->log().Seen("car disable"));
 }
 
-TEST_F(HubTest, WaterSplashFlickersAndGoesFourSecondsAfterItsActivation) {
+TEST_F(HomeTest, WaterSplashFlickersAndGoesFourSecondsAfterItsActivation) {
   LoadText(kErrands, "errands.yaml");
   Frames(1);
   Seconds(1.0);  // activation, not the scene's start, sets the clock
@@ -192,4 +192,4 @@ TEST_F(HubTest, WaterSplashFlickersAndGoesFourSecondsAfterItsActivation) {
 }
 
 }  // namespace
-}  // namespace hubtest
+}  // namespace hometest
