@@ -79,7 +79,6 @@ void RegisterCharacters(eng::Registry& reg) {
 
   reg.Class<NPCFollow>("NPCFollow")
       .Field("_player", &NPCFollow::_player)
-      .Required()
       .Field("IsFollowing", &NPCFollow::IsFollowing)
       .Field("x", &NPCFollow::x)
       .Field("y", &NPCFollow::y)
@@ -105,8 +104,7 @@ void RegisterCharacters(eng::Registry& reg) {
       .Field("footsprite", &FootStepHighlight::footsprite)
       .MinCount(1)
       .Field("directionspeed", &FootStepHighlight::directionspeed)
-      .Field("n", &FootStepHighlight::n)
-      .IndexInto("footsprite")
+      .Field("n", &FootStepHighlight::n)  // set to 0 when it starts
       .Op("pointing", &FootStepHighlight::pointing);
 
   reg.Class<PlayerCamRotation>("PlayerCamRotation")

@@ -7,6 +7,10 @@
 
 namespace game {
 
+void SchoolBagPick::OnWake() {
+  if (!ChildBag) ReportField(*this, "field 'ChildBag' is not set");
+}
+
 void SchoolBagPick::OnTriggerEnter(eng::Collider& other) {
   if (!other.object().CompareTag("Hand")) return;
   ShowEmptyPanel();

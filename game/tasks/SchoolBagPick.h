@@ -13,6 +13,7 @@ class SchoolBagPick : public eng::Component {
   eng::ObjectHandle ChildBag;  // the bag on the child
   std::vector<eng::ObjectHandle> Active_obj;
 
+  void OnWake() override;
   void OnTriggerEnter(eng::Collider& other) override;
 };
 
