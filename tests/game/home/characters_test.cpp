@@ -80,8 +80,13 @@ objects:
   - name: Cat
     active: false
     components: [{type: NPCFollow, _player: Player, IsFollowing: true, x: 0, y: 0, z: 2}]
+  - name: Dog
+    components: [{type: NPCFollow, _player: Player, x: -1, y: 0, z: 0}]
 )",
            "follow.yaml");
+  eng::SceneObject* dog = world->Find("Player/Dog");  // taken along while the scene wakes
+  ASSERT_NE(dog, nullptr);
+  EXPECT_TRUE(Near(dog->transform().position(), glm::vec3(0, 0, 0)));
   Obj("Cat").SetActive(true);
   eng::SceneObject* cat = world->Find("Player/Cat");
   ASSERT_NE(cat, nullptr);  // carried as a child
@@ -92,6 +97,8 @@ objects:
   Frames(1);
   EXPECT_TRUE(Near(cat->transform().position(), glm::vec3(5, 0, 2)));  // not turned
   EXPECT_TRUE(SameRotation(cat->transform().rotation(), Obj("Player").transform().rotation()));
+  // Not following, but carried as a child: it keeps its distance and turns with the player.
+  EXPECT_NEAR(glm::length(dog->transform().position() - glm::vec3(5, 0, 0)), 1.0f, 1e-4f);
 }
 
 TEST_F(HomeTest, PedestrianFallsOnlyWhenHitByTheBodyNamedCarDodge) {
