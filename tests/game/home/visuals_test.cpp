@@ -130,6 +130,11 @@ objects:
   - name: Loose
     position: [0, 0, -5]
     components: [{type: OrbitCamRotation, distance: 2}]
+  - name: DragPad
+    components:
+      - type: Button
+        onPress: [{target: Touch, component: OrbitCamRotation, op: IsPressed, arg: true}]
+        onRelease: [{target: Touch, component: OrbitCamRotation, op: IsPressed, arg: false}]
 )";
 
 class OrbitTest : public HomeTest {
@@ -221,10 +226,13 @@ TEST_F(OrbitTest, TouchVariantIgnoresAPressOutsideItsDragControl) {
   EXPECT_TRUE(Near(Obj("Touch").transform().position(), at));  // does not follow the car
   EXPECT_GT(smooth().xDeg, 0.0f);                              // the plain one orbits
 
-  touch().IsPressed(true);
+  ASSERT_TRUE(Comp<eng::Button>("DragPad").Press());  // the drag control, bound in the scene
+  EXPECT_TRUE(touch().pressed);
   Frames(1);
   EXPECT_FLOAT_EQ(touch().xDeg, 4.0f);
   EXPECT_LT(touch().desiredDistance, 5.0f);
+  ASSERT_TRUE(Comp<eng::Button>("DragPad").Release());
+  EXPECT_FALSE(touch().pressed);
 }
 
 TEST_F(OrbitTest, AltControlMiddleDragZooms) {
