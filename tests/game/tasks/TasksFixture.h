@@ -18,8 +18,8 @@ class TasksTest : public hubtest::HubTest {
   void SetUp() override {
     HubTest::SetUp();
     ResetTasks();
-    world->SetBuildList({{"MainMenu", hubtest::FixtureFile("HubMenu.yaml")},
-                         {"GamePlay", TaskFile("Tasks.yaml")}});
+    world->SetBuildList(
+        {{"MainMenu", hubtest::FixtureFile("HubMenu.yaml")}, {"GamePlay", TaskFile("Tasks.yaml")}});
   }
   void TearDown() override {
     ResetTasks();

@@ -63,10 +63,10 @@ TEST_F(CookingTest, SlowerTimeFillsTheBarSlower) {
 TEST_F(CookingTest, EachTaskTypeHandsBackItsOwnWay) {
   struct Case {
     const char* step;
-    const char* copy;      // the hand-held copy put away
-    bool hidesButton;      // the task button goes
-    const char* prop;      // hidden by the hub's end-of-step routine, if any
-    double propAfter;      // seconds after completion
+    const char* copy;  // the hand-held copy put away
+    bool hidesButton;  // the task button goes
+    const char* prop;  // hidden by the hub's end-of-step routine, if any
+    double propAfter;  // seconds after completion
   };
   const Case cases[] = {
       {"Cutting", "Knife", false, nullptr, 0},

@@ -28,8 +28,8 @@ TEST_F(DialogsTest, TypedLineTakesOneStepPerCharacterPlusOneThenShowsTheButton) 
     const char* line;
     float pause;
   };
-  for (const Case c : {Case{"", 0.0001f}, Case{"a", 0.0001f}, Case{"Hello", 0.0001f},
-                       Case{"Hello", 0.0f}}) {
+  for (const Case c :
+       {Case{"", 0.0001f}, Case{"a", 0.0001f}, Case{"Hello", 0.0001f}, Case{"Hello", 0.0f}}) {
     SCOPED_TRACE(std::string("'") + c.line + "' pause " + std::to_string(c.pause));
     Play(0);
     Talk().Dialogs = {c.line};
@@ -59,19 +59,16 @@ TEST_F(DialogsTest, SpeakersAlternateByLineParityWithTheirCameraAndTalkPoses) {
     EXPECT_EQ(Shown(), Talk().Dialogs[static_cast<std::size_t>(line)]);
     EXPECT_EQ(Comp<eng::Animator>("Levels/Level0/Mom").currentState, first ? "Talk" : "Idle");
     EXPECT_EQ(Comp<eng::Animator>("Levels/Level0/Kid").currentState, first ? "Idle" : "Talk");
-    EXPECT_TRUE(hubtest::Near(Obj("StartCamera").transform().position(),
-                              Obj(first ? "Levels/Level0/MomCam" : "Levels/Level0/KidCam")
-                                  .transform()
-                                  .position()));
-    EXPECT_TRUE(hubtest::SameRotation(Obj("StartCamera").transform().rotation(),
-                                      Obj(first ? "Levels/Level0/MomCam" : "Levels/Level0/KidCam")
-                                          .transform()
-                                          .rotation()));
+    EXPECT_TRUE(hubtest::Near(
+        Obj("StartCamera").transform().position(),
+        Obj(first ? "Levels/Level0/MomCam" : "Levels/Level0/KidCam").transform().position()));
+    EXPECT_TRUE(hubtest::SameRotation(
+        Obj("StartCamera").transform().rotation(),
+        Obj(first ? "Levels/Level0/MomCam" : "Levels/Level0/KidCam").transform().rotation()));
     const char* talk = first ? "Levels/Level0/Mom" : "Levels/Level0/Kid";
-    EXPECT_TRUE(hubtest::Near(Obj(talk).transform().position(),
-                              Obj(first ? "Levels/Level0/MomTalk" : "Levels/Level0/KidTalk")
-                                  .transform()
-                                  .position()));
+    EXPECT_TRUE(hubtest::Near(
+        Obj(talk).transform().position(),
+        Obj(first ? "Levels/Level0/MomTalk" : "Levels/Level0/KidTalk").transform().position()));
     EXPECT_TRUE(Active(kNext)) << "shown whole, the button stays";
     Comp<eng::Animator>("Levels/Level0/Mom").Play("Idle");
     Comp<eng::Animator>("Levels/Level0/Kid").Play("Idle");
@@ -124,7 +121,8 @@ TEST_F(DialogsTest, NoLinesIsReportedAndThePressStillCloses) {
   hub().skip();
   hub().Game_Start();
   Open();
-  EXPECT_TRUE(Logged("Conversation_Handler on 'Levels/Level0/Conversation': field 'Dialogs' is empty"));
+  EXPECT_TRUE(
+      Logged("Conversation_Handler on 'Levels/Level0/Conversation': field 'Dialogs' is empty"));
   EXPECT_TRUE(Active(kNext));
   hub().OnClickNextDialog();
   EXPECT_FALSE(Active(kTalk));
