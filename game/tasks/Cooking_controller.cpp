@@ -38,12 +38,15 @@ void Hide(eng::ObjectHandle Hand_objects::*copy) {
 
 }  // namespace
 
-void Cooking_controller::OnStart() {
-  anim = GetComponent<eng::Animator>() ? GetComponent<eng::Animator>()->HandleAs<eng::Animator>()
-                                       : eng::Handle<eng::Animator>();
+void Cooking_controller::OnWake() {
   const std::string who = "Cooking_controller on '" + object().path() + "': ";
   if (!CookingImg) log().Info(who + "field 'CookingImg' is not set; the step cannot fill");
   if (!textPanel) log().Info(who + "field 'textPanel' is not set");
+}
+
+void Cooking_controller::OnStart() {
+  auto* own = GetComponent<eng::Animator>();
+  anim = own ? own->HandleAs<eng::Animator>() : eng::Handle<eng::Animator>();
 }
 
 void Cooking_controller::PlayAnimation(bool val) {

@@ -29,6 +29,7 @@ class Cooking_controller : public eng::Component {
   eng::Handle<eng::Label> textPanel;
   std::string nextTask;
 
+  void OnWake() override;
   void OnStart() override;
   void OnUpdate() override;
 

@@ -7,10 +7,13 @@
 
 namespace game {
 
-void FoodItem::OnStart() {
+void FoodItem::OnWake() {
   if (!FoodBox || !FoodBox->GetComponent<eng::MeshRenderer>())
     log().Info("FoodItem on '" + object().path() +
                "': field 'FoodBox' has no mesh renderer; nothing blinks");
+}
+
+void FoodItem::OnStart() {
   InvokeRepeating("blinking", 0.5, 0.5);
 }
 

@@ -10,6 +10,7 @@ class FoodItem : public eng::Component {
  public:
   eng::ObjectHandle FoodBox;  // its mesh renderer blinks
 
+  void OnWake() override;
   void OnStart() override;
   void blinking();
 };

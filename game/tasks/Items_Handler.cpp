@@ -1,5 +1,6 @@
 #include "game/tasks/Items_Handler.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/media/Media.h"
@@ -51,6 +52,9 @@ void Items_Handler::OnTriggerEnter(eng::Collider& other) {
   else
     return;  // an unknown item stays in the scene
 
+  if (!hands)
+    log().Info("Items_Handler on '" + object().path() + "': no Hand_objects in the scene for '" +
+               Item_Name + "'");
   if (copy && *copy) (*copy)->SetActive(true);
   object().SetActive(false);
 }
