@@ -1,5 +1,6 @@
 #include "game/tasks/Direction_Arroq.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -14,6 +15,9 @@ eng::ObjectHandle FindTarget(eng::World& world) {
 
 void Direction_Arroq::OnStart() {
   _target = FindTarget(world());
+  if (!_target)
+    log().Info("Direction_Arroq on '" + object().path() +
+               "': no object tagged \"target\" for field '_target'; the pointer waits for one");
 }
 
 void Direction_Arroq::OnUpdate() {

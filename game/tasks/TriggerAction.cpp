@@ -21,6 +21,7 @@ void TriggerAction::OnStart() {
   const std::string who = "TriggerAction on '" + object().path() + "': ";
   if (IsAnimated && !_animation)
     log().Info(who + "field '_animation' is not set and none is on the zone");
+  if (n < 0) log().Info(who + "field 'n' is " + std::to_string(n) + "; no remark is shown");
   if (Isspeaking && (!textPanel || !textPanel->child(0)))
     log().Info(who +
                "field 'textPanel' has no speech bubble (a first child); remarks are not shown");

@@ -37,7 +37,10 @@ eng::Routine TyreBlastAnim::PlayerActive() {
   Game_Controller* hub = Game_Controller::instance.get();
   if (!hub) co_return;
   if (hub->EmptyPanel) hub->EmptyPanel->SetActive(true);
-  if (eng::SceneObject* cam = world().Find("DummyCamera")) cam->SetActive(false);
+  if (eng::SceneObject* cam = world().Find("DummyCamera"))
+    cam->SetActive(false);
+  else
+    log().Info("TyreBlastAnim on '" + object().path() + "': no object named \"DummyCamera\"");
   if (hub->Player) hub->Player->SetActive(true);
   if (hub->PlayerCamera) hub->PlayerCamera->SetActive(true);
   if (hub->PlayerCanvas) hub->PlayerCanvas->SetEnabled(true);

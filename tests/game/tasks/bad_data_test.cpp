@@ -22,6 +22,8 @@ const BadCase kBad[] = {
     {"no route", "{type: TrafficCar, waypoints: []}", "waypoints"},
     {"no bike camera", "{type: BikePlayerHandler, pizzaBoy: Label, pizzaGirl: Label}", "bikeCam"},
     {"no bubble", "{type: TriggerAction, Isspeaking: true, speakdialog: [hi]}", "textPanel"},
+    {"remark index below the list",
+     "{type: TriggerAction, Isspeaking: true, textPanel: Other, n: -2, speakdialog: [hi]}", "n"},
 };
 
 class BadDataTest : public TasksTest, public ::testing::WithParamInterface<BadCase> {};
