@@ -1,5 +1,8 @@
 // Bad scene data for the level tasks: refused at load or reported when the behaviour wakes or
 // starts, always naming the object and the field; the rest of the scene keeps running.
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 
 #include "game/tasks/TriggerAction.h"
@@ -30,13 +33,19 @@ class BadDataTest : public TasksTest, public ::testing::WithParamInterface<BadCa
 
 TEST_P(BadDataTest, IsReportedWithObjectAndFieldAndTheSceneRuns) {
   const BadCase& c = GetParam();
-  const std::string path = ::testing::TempDir() + "bad_tasks.yaml";
+  // Tests run side by side in separate processes: one file per case and process.
+  std::string leaf = std::string("bad_tasks_") + c.what + "_" + std::to_string(::getpid());
+  for (char& ch : leaf)
+    if (ch == ' ') ch = '_';
+  const std::string path = ::testing::TempDir() + leaf + ".yaml";
   std::ofstream(path) << "name: Bad\nobjects:\n"
                          "  - {name: Label, components: [{type: Label}]}\n"
                          "  - {name: Other, components: [{type: Label, text: fine}]}\n"
                          "  - {name: Bad, components: ["
                       << c.component << "]}\n";
-  if (!world->LoadSceneNow(path)) {
+  const bool loaded = world->LoadSceneNow(path);
+  std::remove(path.c_str());
+  if (!loaded) {
     const std::string error = LastError();
     EXPECT_NE(error.find("'Bad'"), std::string::npos) << error;
     EXPECT_NE(error.find(c.field), std::string::npos) << error;
