@@ -9,11 +9,10 @@
 #include "game/frontend/Character_Selection.h"
 #include "game/frontend/LevelSelectionHandler.h"
 #include "game/gameplay/Game_Controller.h"
+#include "game/tasks/TaskHelpers.h"
 
 namespace game {
 namespace {
-
-constexpr int kCarryLayer = 6;
 
 void SetActive(const eng::ObjectHandle& o, bool active) {
   if (o) o->SetActive(active);
@@ -65,9 +64,8 @@ void ParkingArrival(eng::Component& handler, Game_Controller& hub, eng::SceneObj
   SetActive(set.camera, false);
   Enable(set.controls, false);
 
-  if (LevelSelectionHandler::Level_No > 1 && hub.Player)
-    if (auto* anim = hub.Player->GetComponent<eng::Animator>())
-      anim->SetLayerWeight(kCarryLayer, 1.0f);
+  // From level 2 on the player walks on carrying the pizza.
+  if (LevelSelectionHandler::Level_No > 1) SetCarryWeight(1.0f);
 
   if (hub.navigation_system) {
     eng::Camera* cam =
