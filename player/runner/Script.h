@@ -19,6 +19,10 @@ struct Token {
   bool quoted = false;  // written as "..."
 };
 
+// Whole texts only; numbers that overflow a double are refused.
+bool ReadDouble(std::string_view s, double& out);
+bool ReadInt(std::string_view s, long long& out);
+
 // Splits a line into tokens: double-quoted texts (with \" and \\ escapes) and bracketed lists
 // stay one token each; '#' at the start of a token begins a comment. Returns an error text.
 std::string Tokenize(std::string_view line, std::vector<Token>& out);
@@ -29,10 +33,16 @@ struct Value {
   std::string text;
   std::vector<Value> items;
 };
+// Lists nested deeper than kMaxListDepth are refused by the script parser (see ListDepth).
 Value ParseValue(std::string_view text);
-Value ValueOf(const Token& token);  // quoted tokens are texts, whatever they contain
+int ListDepth(std::string_view text);  // deepest bracket nesting, quotes honoured
+Value ValueOf(const Token& token);     // quoted tokens are texts, whatever they contain
 // Texts equal, numbers within 1e-4 (integers exactly), lists element by element.
 bool ValuesMatch(const Value& expected, const Value& found);
+
+// The one place a script's text becomes a value node (for class-level variables): a quoted
+// token is a text, anything else is read as a scalar or a flow list. Throws on bad input.
+YAML::Node ValueNode(const Token& token);
 
 // A value for the key-value store: int, float (when written with '.' or an exponent), or text.
 struct KeyValue {
@@ -46,45 +56,17 @@ struct KeyValue {
 // Frames of a fixed step that cover a span of time (the last one may overshoot).
 long long FramesFor(double seconds, double step);
 
-enum class StepKind {
-  Load,
-  Wait,
-  Frames,
-  Click,
-  Press,
-  Release,
-  Axis,
-  Pointer,
-  Key,
-  Place,
-  Move,
-  Walk,
-  Call,
-  Routine,
-  Set,
-  SetKey,
-  Setting,
-  Online,
-  TimeScale,
-  ExpectActive,
-  ExpectActiveSelf,
-  ExpectText,
-  ExpectColor,
-  ExpectFill,
-  ExpectPosition,
-  ExpectField,
-  ExpectVar,
-  ExpectKey,
-  ExpectTimeScale,
-  ExpectScene,
-  ExpectLog,
-  ExpectNoLog,
-  ExpectOpened,
-  Dump,
-};
+struct StepDef;
 
+// Bounds that keep a script's run finite: waits, frame counts and run lengths beyond them are
+// refused when the script is read; list values nest at most this deep.
+inline constexpr double kMaxSeconds = 86400.0;
+inline constexpr long long kMaxFrames = 10'000'000;
+inline constexpr int kMaxListDepth = 32;
+
+// One parsed line. Which fields a step uses is up to its definition in the step table.
 struct Step {
-  StepKind kind = StepKind::Dump;
+  const StepDef* def = nullptr;
   int line = 0;
   std::string source;              // the line as written, trimmed
   std::string path, target, name;  // object paths; a class, key, axis or scene name
@@ -105,6 +87,7 @@ struct ParsedScript {
 };
 
 // Checks class, operation, field and variable names against the registry when one is given.
+// Never throws: any text gives steps or an error.
 ParsedScript ParseScript(std::string_view text, const std::string& label,
                          const eng::Registry* registry);
 

@@ -67,7 +67,7 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
       {"# note\n\nwait 1\nexpect size A 1", "t.play:4: unknown expectation 'size'"},
       {"frames 2\n  wait x   # slow", "t.play:2: expected a number, found 'x'"},
       {"wait -1", "t.play:1: expected a number of at least 0, found '-1'"},
-      {"frames 1.5", "t.play:1: expected a frame count (0 or more), found '1.5'"},
+      {"frames 1.5", "t.play:1: expected a frame count 0..10000000, found '1.5'"},
       {"expect text A \"open", "t.play:1: unterminated quoted text"},
       {"expect text A \"a\"b", "t.play:1: a quoted text must be followed by a space"},
       {"expect field A Label color [1, 0", "t.play:1: unterminated list"},
