@@ -111,9 +111,15 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
     } else if (arg == "--run" || arg == "--step") {
       double seconds = 0;
       if (e = takeValue(); e.empty()) {
-        if (!ReadSeconds(value, seconds) || seconds < 0 || (arg == "--step" && seconds == 0))
-          e = "'" + arg + "' needs a number of seconds" + (arg == "--step" ? " above 0" : "") +
-              ", not '" + value + "'";
+        const bool step = arg == "--step";
+        if (!ReadSeconds(value, seconds) || seconds < 0 || (step && seconds == 0))
+          e = "'" + arg + "' needs a number of seconds" + (step ? " above 0" : "") + ", not '" +
+              value + "'";
+        else if (step ? seconds < kMinStep || seconds > kMaxStep : seconds > kMaxSeconds)
+          e = "'" + arg + "' must be " +
+              (step ? std::string("from 0.0001 to 1")
+                    : "at most " + eng::FormatFloat(kMaxSeconds)) +
+              " s, not '" + value + "'";
         else if (arg == "--run")
           out.runSeconds = seconds;
         else
@@ -276,6 +282,7 @@ int Runner::Launch() {
   earlyErrors_.clear();
 
   if (!options_.settings.empty()) world_->settings().LoadFile(options_.settings);
+  for (const auto& [key, value] : scriptSettings_) world_->settings().Set(key, value);
 
   const std::string buildFile = (fs::path(options_.scenesDir) / "build.yaml").string();
   std::vector<std::pair<std::string, std::string>> build;

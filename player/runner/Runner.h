@@ -43,6 +43,10 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // a failed expectation or a runtime failure
 inline constexpr int kExitUsage = 2;   // command line, script, settings or start scene unusable
 
+// The fixed step's bounds: finer steps would make a bounded wait run without end in practice.
+inline constexpr double kMinStep = 0.0001;  // as the command line's message says
+inline constexpr double kMaxStep = 1.0;
+
 // The local clock of every headless run until a script sets it: 2025-01-01 12:00:00.
 std::tm HeadlessClock();
 
@@ -97,7 +101,8 @@ class Runner {
   ParsedScript script_;
   std::vector<std::pair<std::string, std::string>> launchStatics_;  // formatted at launch
   bool launched_ = false;
-  std::size_t markLog_ = 0, markOpened_ = 0;  // counts at the last `mark`
+  std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
+  std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
 };
 
 }  // namespace runner

@@ -562,6 +562,7 @@ std::span<const StepDef> StepActions::Table() {
        },
        [](R& r, const S& s) {
          r.world_->settings().Set(s.name, s.target);
+         r.scriptSettings_.emplace_back(s.name, s.target);  // the environment outlives a restart
          return true;
        }},
       {"online", "online true|false",
