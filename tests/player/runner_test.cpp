@@ -383,8 +383,11 @@ TEST(StepTable, DocumentationListsExactlyTheStepsOfTheTable) {
 // The dependency check finishes on a real thread, but its result must reach the game at the same
 // frame every run.
 TEST(Runner, PushStartupLandsOnTheSameFrameEveryRun) {
-  const std::string script = ReadFile(kSource + "/tests/player/scripts/push_startup.play");
+  std::string script = ReadFile(kSource + "/tests/player/scripts/push_startup.play");
   ASSERT_FALSE(script.empty());
+  // Its scene paths are written from the repository root.
+  for (std::size_t at = 0; (at = script.find("load tests/", at)) != std::string::npos;)
+    script.insert(at + 5, kSource + "/");
   for (int run = 0; run < 10; ++run) {
     SCOPED_TRACE(run);
     Play play(script);
