@@ -74,10 +74,11 @@ struct Step {
   std::vector<double> numbers;     // seconds, frames, coordinates, colour, speed, amounts
   bool flag = false;               // true/false, down/up
   bool hasArg = false;
-  Token arg;        // call argument; expected value as written
-  Value expected;   // expect field / var
-  YAML::Node yaml;  // set
-  KeyValue key;     // setkey / expect key
+  Token arg;                // call argument; expected value as written
+  std::vector<Token> args;  // arguments of a class-level operation
+  Value expected;           // expect field / var
+  YAML::Node yaml;          // set
+  KeyValue key;             // setkey / expect key
 };
 
 struct ParsedScript {

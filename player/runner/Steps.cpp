@@ -229,6 +229,29 @@ std::string ParseDate(StepArgs& a) {
   return {};
 }
 
+// `Class.operation` and its arguments from the first `words` words, checked against the registry.
+std::string ParseClassOp(StepArgs& a, std::size_t words) {
+  Step& s = a.step();
+  s.name = a.text(0);
+  for (std::size_t i = 1; i < words; ++i) s.args.push_back(a.token(i));
+  if (!a.registry()) return {};
+  const eng::ClassOpInfo* op = a.registry()->FindClassOp(s.name);
+  if (!op) return "unknown class-level operation '" + s.name + "'";
+  if (op->args.size() != s.args.size())
+    return s.name + " takes " + std::to_string(op->args.size()) + " argument" +
+           (op->args.size() == 1 ? "" : "s");
+  for (std::size_t i = 0; i < s.args.size(); ++i) {
+    if (op->args[i] == eng::ArgKind::String || op->args[i] == eng::ArgKind::Object) continue;
+    try {
+      eng::CodecContext ctx{a.registry(), nullptr};
+      eng::ParseArg(op->args[i], YAML::Node(s.args[i].text), ctx);
+    } catch (const eng::ParseError& e) {
+      return s.name + ": " + e.what();
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -239,7 +262,23 @@ struct StepActions {
   static bool Log(Runner& r, const Step& step, bool since, bool present);
   static bool Opened(Runner& r, const Step& step, std::size_t from);
   static bool CompareField(Runner& r, const Step& step);
+  // Calls a class-level operation; false (with the error printed) when it cannot.
+  static bool CallClassOp(Runner& r, const Step& step, std::string& result);
 };
+
+bool StepActions::CallClassOp(Runner& r, const Step& step, std::string& result) {
+  const eng::ClassOpInfo* op = r.registry_.FindClassOp(step.name);
+  std::vector<eng::Arg> args;
+  try {
+    eng::CodecContext ctx{&r.registry_, r.resolver()};
+    for (std::size_t i = 0; i < step.args.size(); ++i)
+      args.push_back(eng::ParseArg(op->args[i], YAML::Node(step.args[i].text), ctx));
+    result = op->call(args);
+  } catch (const eng::ParseError& e) {
+    return r.Error(step, step.name + ": " + e.what());
+  }
+  return true;
+}
 
 bool StepActions::Log(Runner& r, const Step& step, bool since, bool present) {
   const auto& lines = r.world_->log().lines();
@@ -482,6 +521,12 @@ std::span<const StepDef> StepActions::Table() {
          if (std::string e = eng::CallOperation(*c, s.member, arg); !e.empty())
            return r.Error(s, e);
          return true;
+       }},
+      {"invoke", "invoke <Class.operation> [argument...]",
+       [](A& a) { return a.size() < 1 ? a.Usage() : ParseClassOp(a, a.size()); },
+       [](R& r, const S& s) {
+         std::string result;
+         return StepActions::CallClassOp(r, s, result);
        }},
       {"routine", "routine <path> <Component> <routine>",
        [](A& a) {
@@ -790,6 +835,17 @@ std::span<const StepDef> StepActions::Table() {
          return std::string();
        },
        StepActions::CompareField},
+      {"expect returns", "expect returns <Class.operation> [argument...] <value>",
+       [](A& a) {
+         if (a.size() < 2) return a.Usage();
+         if (auto e = ParseClassOp(a, a.size() - 1); !e.empty()) return e;
+         return a.ExpectedValue(a.size() - 1);
+       },
+       [](R& r, const S& s) {
+         std::string found;
+         if (!StepActions::CallClassOp(r, s, found)) return false;
+         return r.Expect(s, ValuesMatch(s.expected, ParseValue(found)), Written(s.arg), found);
+       }},
       {"expect var", "expect var <Class.variable> <value>",
        [](A& a) {
          if (!a.Count(2, 2)) return a.Usage();

@@ -116,6 +116,11 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
        "t.play:1: usage: expect shared <action> <type> [<extra name> "
        "\"<extra value>\"]"},
       {"expect", "t.play:1: 'expect' needs what to check, such as 'expect text'"},
+      {"invoke GameConfiguration.Nope",
+       "t.play:1: unknown class-level operation "
+       "'GameConfiguration.Nope'"},
+      {"invoke GameConfiguration.SetIntegerKeyValue coins many",
+       "t.play:1: GameConfiguration.SetIntegerKeyValue: expected an integer, found 'many'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
