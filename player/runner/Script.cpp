@@ -145,9 +145,9 @@ int ListDepth(std::string_view text) {
         quoted = false;
     } else if (c == '"') {
       quoted = true;
-    } else if (c == '[') {
+    } else if (c == '[' || c == '{') {
       deepest = std::max(deepest, ++depth);
-    } else if (c == ']') {
+    } else if (c == ']' || c == '}') {
       --depth;
     }
   }

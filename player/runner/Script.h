@@ -35,7 +35,7 @@ struct Value {
 };
 // Lists nested deeper than kMaxListDepth are refused by the script parser (see ListDepth).
 Value ParseValue(std::string_view text);
-int ListDepth(std::string_view text);  // deepest bracket nesting, quotes honoured
+int ListDepth(std::string_view text);  // deepest [ ] or { } nesting, quotes honoured
 Value ValueOf(const Token& token);     // quoted tokens are texts, whatever they contain
 // Texts equal, numbers within 1e-4 (integers exactly), lists element by element.
 bool ValuesMatch(const Value& expected, const Value& found);

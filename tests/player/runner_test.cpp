@@ -98,6 +98,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
       {"expect field A Label colour [1, 1, 1, 1]", "t.play:1: Label has no field 'colour'"},
       {"expect field A Label color " + std::string(50000, '[') + std::string(50000, ']'),
        "t.play:1: a list nests deeper than 32 levels"},
+      {"set FixtureCounter.presses " + std::string(50000, '{'),
+       "t.play:1: a list nests deeper than 32 levels"},
       {"wait 1e9", "t.play:1: expected a number of at most 86400, found '1e9'"},
       {"wait 1e400", "t.play:1: expected a number, found '1e400'"},
       {"frames 9223372036854775807",
