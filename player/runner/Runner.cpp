@@ -37,8 +37,9 @@ const char* Usage() {
          "  --scene NAME        start scene by name (default: build index 0)\n"
          "  --scene-file PATH   start from a scene file outside the build list\n"
          "  --script PATH       play a script, then exit\n"
-         "  --run SECONDS       run this long (after the script, if any), then exit\n"
-         "  --step SECONDS      fixed real step per frame (default: 1/60)\n"
+         "  --run SECONDS       run this long (after the script, if any), then exit; at most\n"
+         "                      86400\n"
+         "  --step SECONDS      fixed real step per frame, 0.0001 to 1 (default: 1/60)\n"
          "  --store PATH        key-value store file (default: $FAMILYDAYS_STORE, else the\n"
          "                      data folder's prefs.db)\n"
          "  --fresh-store       delete the store file (and its -wal, -shm) first\n"
@@ -203,6 +204,16 @@ int Runner::Start() {
   game::RegisterGameClasses(registry_);
   RegisterFixtureClasses(registry_);
 
+  // Only regular files are read: a folder, a device or a pipe would fail late or never end.
+  for (const std::string* path : {&options_.script, &options_.settings, &options_.sceneFile}) {
+    if (path->empty() || (path == &options_.script && options_.scriptText)) continue;
+    std::error_code ec;
+    if (fs::exists(*path, ec) && !fs::is_regular_file(*path, ec)) {
+      err_ << *path << ": not a regular file\n";
+      return kExitUsage;
+    }
+  }
+
   // The whole script is read and checked before anything runs.
   if (options_.scriptText || !options_.script.empty()) {
     std::string text;
@@ -212,6 +223,11 @@ int Runner::Start() {
       std::ifstream in(options_.script, std::ios::binary);
       if (!in) {
         err_ << options_.script << ": cannot read the script\n";
+        return kExitUsage;
+      }
+      std::error_code ec;
+      if (fs::file_size(options_.script, ec) > kMaxScriptBytes) {
+        err_ << options_.script << ": the script is larger than " << kMaxScriptBytes << " bytes\n";
         return kExitUsage;
       }
       std::ostringstream buf;
@@ -225,15 +241,6 @@ int Runner::Start() {
     }
   }
 
-  // Only regular files are read: a folder, a device or a pipe would fail late or never end.
-  for (const std::string* path : {&options_.script, &options_.settings}) {
-    if (path->empty() || (path == &options_.script && options_.scriptText)) continue;
-    std::error_code ec;
-    if (!fs::is_regular_file(*path, ec)) {
-      err_ << *path << ": not a readable file\n";
-      return kExitUsage;
-    }
-  }
   if (!options_.settings.empty()) {
     eng::Settings settings;
     if (std::string e = settings.LoadFile(options_.settings); !e.empty()) {
@@ -446,6 +453,9 @@ bool Runner::Load(const Step& step) {
   } else {
     return Error(step, "scene '" + what + "' is not in the build list");
   }
+  // A device or a pipe would be read without end.
+  if (std::error_code ec; fs::exists(target, ec) && !fs::is_regular_file(target, ec))
+    return Error(step, "cannot load '" + what + "': not a regular file");
   const std::size_t before = world_->log().lines().size();
   if (!world_->LoadSceneNow(target)) {
     std::string why = world_->log().lines().size() > before ? LastError(world_->log()) : "";

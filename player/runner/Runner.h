@@ -3,6 +3,7 @@
 // language are described in docs/scripts.md.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <iosfwd>
 #include <memory>
@@ -46,6 +47,8 @@ inline constexpr int kExitUsage = 2;   // command line, script, settings or star
 // The fixed step's bounds: finer steps would make a bounded wait run without end in practice.
 inline constexpr double kMinStep = 0.0001;  // as the command line's message says
 inline constexpr double kMaxStep = 1.0;
+
+inline constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
 
 // The local clock of every headless run until a script sets it: 2025-01-01 12:00:00.
 std::tm HeadlessClock();

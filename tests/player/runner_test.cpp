@@ -245,6 +245,7 @@ TEST(Runner, StepsThatCannotActSayWhy) {
       {"load 9", "no scene at build index 9"},
       {"load missing/scene.yaml", "cannot load 'missing/scene.yaml'"},
       {"walk Walker to Nope", "no object at path 'Nope'"},
+      {"load /dev/null", "cannot load '/dev/null': not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -341,17 +342,20 @@ TEST(CommandLine, ReadsOptionsAndRejectsBadOnes) {
 }
 
 TEST(Runner, SettingsAndScriptsMustBeRegularFiles) {
-  for (const std::string& dir : {std::string("settings"), std::string("script")}) {
+  for (const std::string& dir :
+       {std::string("settings"), std::string("script"), std::string("scene")}) {
     SCOPED_TRACE(dir);
     runner::Options o;
     o.quiet = true;
     o.store = ":memory:";
     o.sceneFile = kWidgets;
-    (dir == "settings" ? o.settings : o.script) = kSource + "/tests";
+    (dir == "settings" ? o.settings
+     : dir == "script" ? o.script
+                       : o.sceneFile) = kSource + "/tests";
     std::ostringstream out, err;
     runner::Runner r(o, out, err);
     EXPECT_EQ(r.Run(), runner::kExitUsage);
-    EXPECT_EQ(err.str(), kSource + "/tests: not a readable file\n");
+    EXPECT_EQ(err.str(), kSource + "/tests: not a regular file\n");
   }
 }
 
