@@ -206,6 +206,10 @@ bool ValuesMatch(const Value& expected, const Value& found) {
   return expected.text == found.text;
 }
 
+eng::Arg ReadArg(eng::ArgKind kind, const std::string& text, eng::CodecContext& ctx) {
+  return eng::ParseArg(kind, YAML::Node(text), ctx);
+}
+
 YAML::Node ValueNode(const Token& token) {
   if (token.quoted) return YAML::Node(token.text);
   return YAML::Load(token.text);

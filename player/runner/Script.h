@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace eng {
-class Registry;
-}  // namespace eng
+#include "engine/core/Registry.h"
 
 namespace runner {
 
@@ -40,9 +38,12 @@ Value ValueOf(const Token& token);     // quoted tokens are texts, whatever they
 // Texts equal, numbers within 1e-4 (integers exactly), lists element by element.
 bool ValuesMatch(const Value& expected, const Value& found);
 
-// The one place a script's text becomes a value node (for class-level variables): a quoted
-// token is a text, anything else is read as a scalar or a flow list. Throws on bad input.
+// The conversions of script text into the runtime's values, kept here so the value type has one
+// seam. ValueNode (for class-level variables): a quoted token is a text, anything else is read
+// as a scalar or a flow list; throws on bad input. ReadArg: an operation's argument of a kind;
+// throws eng::ParseError.
 YAML::Node ValueNode(const Token& token);
+eng::Arg ReadArg(eng::ArgKind kind, const std::string& text, eng::CodecContext& ctx);
 
 // A value for the key-value store: int, float (when written with '.' or an exponent), or text.
 struct KeyValue {

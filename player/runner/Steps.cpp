@@ -244,7 +244,7 @@ std::string ParseClassOp(StepArgs& a, std::size_t words) {
     if (op->args[i] == eng::ArgKind::String || op->args[i] == eng::ArgKind::Object) continue;
     try {
       eng::CodecContext ctx{a.registry(), nullptr};
-      eng::ParseArg(op->args[i], YAML::Node(s.args[i].text), ctx);
+      ReadArg(op->args[i], s.args[i].text, ctx);
     } catch (const eng::ParseError& e) {
       return s.name + ": " + e.what();
     }
@@ -272,7 +272,7 @@ bool StepActions::CallClassOp(Runner& r, const Step& step, std::string& result) 
   try {
     eng::CodecContext ctx{&r.registry_, r.resolver()};
     for (std::size_t i = 0; i < step.args.size(); ++i)
-      args.push_back(eng::ParseArg(op->args[i], YAML::Node(step.args[i].text), ctx));
+      args.push_back(ReadArg(op->args[i], step.args[i].text, ctx));
     result = op->call(args);
   } catch (const eng::ParseError& e) {
     return r.Error(step, step.name + ": " + e.what());
@@ -494,7 +494,7 @@ std::span<const StepDef> StepActions::Table() {
          if (op->arg == eng::ArgKind::Object || op->arg == eng::ArgKind::String) return std::string();
          try {
            eng::CodecContext ctx{a.registry(), nullptr};
-           eng::ParseArg(op->arg, YAML::Node(s.arg.text), ctx);
+           ReadArg(op->arg, s.arg.text, ctx);
          } catch (const eng::ParseError& e) {
            return what + ": " + e.what();
          }
@@ -513,7 +513,7 @@ std::span<const StepDef> StepActions::Table() {
          if (const eng::OpInfo* op = c->classInfo()->FindOp(s.member); op && s.hasArg) {
            try {
              eng::CodecContext ctx{&r.registry_, r.resolver()};
-             arg = eng::ParseArg(op->arg, YAML::Node(s.arg.text), ctx);
+             arg = ReadArg(op->arg, s.arg.text, ctx);
            } catch (const eng::ParseError& e) {
              return r.Error(s, e.what());
            }
