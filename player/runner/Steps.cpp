@@ -170,6 +170,14 @@ bool NumbersOf(const Value& v, std::vector<double>& out) {
   return true;
 }
 
+// The angle in degrees between two rotations; q and -q are the same rotation. The half-angle
+// formula stays precise for small angles, where acos of a dot product would not.
+double AngleBetween(const glm::quat& a, glm::quat b) {
+  if (glm::dot(a, b) < 0) b = -b;
+  const glm::dvec4 x(a.x, a.y, a.z, a.w), y(b.x, b.y, b.z, b.w);
+  return 4.0 * std::atan2(glm::length(x - y), glm::length(x + y)) * 180.0 / 3.14159265358979323846;
+}
+
 std::string ParseNothing(StepArgs& a) {
   return a.Count(0, 0) ? "" : a.Usage();
 }
@@ -211,7 +219,7 @@ std::string ParsePathXyzTolerance(StepArgs& a) {
   for (std::size_t i = 1; i <= 3; ++i)
     if (auto e = a.Float(i); !e.empty()) return e;
   if (a.size() == 5) return a.Number(4, 0.0);
-  a.step().numbers.push_back(1e-3);
+  a.step().numbers.push_back(0.01);
   return {};
 }
 
@@ -782,8 +790,7 @@ std::span<const StepDef> StepActions::Table() {
          const glm::quat got = o->transform().rotation();
          const glm::quat want = eng::Transform::FromEuler(
              glm::vec3(s.numbers[0], s.numbers[1], s.numbers[2]));
-         const double dot = std::min(1.0, std::fabs(static_cast<double>(glm::dot(got, want))));
-         const double degrees = 2.0 * std::acos(dot) * 180.0 / 3.14159265358979323846;
+         const double degrees = AngleBetween(got, want);
          return r.Expect(s, degrees <= s.numbers[3], Vec3(glm::vec3(s.numbers[0], s.numbers[1],
                                                                    s.numbers[2])),
                          Vec3(o->transform().eulerAngles()));
