@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
@@ -225,15 +224,30 @@ std::string ParsePathXyzTolerance(StepArgs& a) {
 
 std::string ParseDate(StepArgs& a) {
   if (!a.Count(2, 2)) return a.Usage();
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  char tail = 0;
   const std::string date = a.text(0), time = a.text(1);
-  if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &tail) != 3 ||
-      std::sscanf(time.c_str(), "%2d:%2d:%2d%c", &h, &mi, &s, &tail) != 3 || y < 1970 || y > 9999 ||
-      mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 ||
-      s < 0)
+  // Exactly YYYY-MM-DD and HH:MM:SS, a day that exists in its month.
+  auto digits = [](const std::string& t, std::size_t at, std::size_t n, int& out) {
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
+      out = out * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  bool ok = date.size() == 10 && date[4] == '-' && date[7] == '-' && time.size() == 8 &&
+            time[2] == ':' && time[5] == ':' && digits(date, 0, 4, y) && digits(date, 5, 2, mo) &&
+            digits(date, 8, 2, d) && digits(time, 0, 2, h) && digits(time, 3, 2, mi) &&
+            digits(time, 6, 2, sec) && y >= 1970 && mo >= 1 && mo <= 12 && h <= 23 && mi <= 59 &&
+            sec <= 59;
+  if (ok) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    ok = d >= 1 && d <= kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+  }
+  if (!ok)
     return "expected a date and time like 2024-05-17 09:30:00, found '" + date + " " + time + "'";
-  for (int v : {y, mo, d, h, mi, s}) a.step().numbers.push_back(v);
+  for (int v : {y, mo, d, h, mi, sec}) a.step().numbers.push_back(v);
   return {};
 }
 
