@@ -109,7 +109,7 @@ class Runner {
   bool launched_ = false;
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
-  bool stopped_ = false;  // onFrame ended the run
+  bool stopped_ = false;                                             // onFrame ended the run
 };
 
 }  // namespace runner
