@@ -7,6 +7,7 @@
 #include "game/frontend/MenuHelpers.h"
 #include "game/services/ZantivAds.h"
 #include "game/state/GameConfiguration.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void Character_Selection::OnUpdate() {
 }
 
 int Character_Selection::Balance() const {
-  return world().store().GetInt(GameConfiguration::CoinsKey, 0);
+  return Wallet::Balance();
 }
 
 void Character_Selection::ShowBalance() {
@@ -81,7 +82,7 @@ bool Character_Selection::Buyable(int index, int& price) const {
 
 void Character_Selection::CharacterCheck() {
   const int index = character_no;
-  if (index == 0 || world().store().GetInt(OwnershipKey(index), 0) == 1) {
+  if (index == 0 || GameConfiguration::GetIntegerKeyValue(OwnershipKey(index)) == 1) {
     ShowSelectable();
     return;
   }
@@ -166,10 +167,7 @@ void Character_Selection::OnClickBuy() {
 
 void Character_Selection::OnClickYes() {
   int price = 0;
-  const int balance = Balance();
-  if (Buyable(character_no, price) && balance >= price) {
-    world().store().SetInt(GameConfiguration::CoinsKey, balance - price);
-    world().store().SetInt(OwnershipKey(character_no), 1);
+  if (Buyable(character_no, price) && Wallet::Spend(price, OwnershipKey(character_no))) {
     ShowBalance();
     ShowSelectable();
     SetActive(PurchasePanel, true);

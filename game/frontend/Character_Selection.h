@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/state/StoredKeys.h"
 
 namespace eng {
 class Label;
@@ -59,7 +60,7 @@ class Character_Selection : public eng::Component {
   eng::Routine NextCharacter();
   eng::Routine PreviousCharacter();
 
-  static std::string OwnershipKey(int index) { return "Character" + std::to_string(index); }
+  static const std::string& OwnershipKey(int index) { return StoredKeys::Vehicle(index); }
 
  private:
   void ShowItem(int index, bool shown);

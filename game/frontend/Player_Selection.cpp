@@ -8,6 +8,8 @@
 #include "engine/ui/Ui.h"
 #include "game/frontend/MenuHelpers.h"
 #include "game/state/GameConfiguration.h"
+#include "game/state/StoredKeys.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -43,7 +45,7 @@ void Player_Selection::OnUpdate() {
 }
 
 int Player_Selection::Balance() const {
-  return world().store().GetInt(GameConfiguration::CoinsKey, 0);
+  return Wallet::Balance();
 }
 
 void Player_Selection::ShowBalance() {
@@ -79,7 +81,7 @@ bool Player_Selection::Buyable(int& price) const {
 }
 
 void Player_Selection::CharacterCheck() {
-  if (character_no == 0 || world().store().GetInt(kOwnershipKey, 0) == 1) {
+  if (character_no == 0 || GameConfiguration::GetIntegerKeyValue(StoredKeys::PizzaGirl) == 1) {
     ShowSelectable();
     return;
   }
@@ -162,10 +164,7 @@ void Player_Selection::OnClickBuy() {
 
 void Player_Selection::OnClickYes() {
   int price = 0;
-  const int balance = Balance();
-  if (Buyable(price) && balance >= price) {
-    world().store().SetInt(GameConfiguration::CoinsKey, balance - price);
-    world().store().SetInt(kOwnershipKey, 1);
+  if (Buyable(price) && Wallet::Spend(price, StoredKeys::PizzaGirl)) {
     ShowBalance();
     ShowSelectable();
     SetActive(PurchasedSuccessfulPanel, true);

@@ -38,7 +38,6 @@ class Player_Selection : public eng::Component {
   eng::ObjectHandle MainPanel;
 
   static constexpr int kPricedCharacter = 1;  // also where previous from 0 goes
-  static constexpr const char* kOwnershipKey = "PizzaGirl";
 
   void OnWake() override;
   void OnEnable() override;
