@@ -173,7 +173,7 @@ std::string Classify(const State& before, const State& commit, Plan& seen) {
   const bool unlocked = changed.count("Unlocked") != 0;
   const std::size_t n = changed.size();
 
-  if (n == 1 && coins > 0) {
+  if (n == 1 && (coins == kVideoCoins || coins == kLevelCoins)) {
     ++seen.gains;
     return {};
   }
