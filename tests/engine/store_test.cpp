@@ -75,7 +75,14 @@ void MakeDatabase(const std::string& path, const std::string& sql) {
 // handler as a crash would; returns the child's exit code, or -1 if it died some other way.
 int RunInChild(const std::function<int()>& body) {
   pid_t pid = ::fork();
-  if (pid == 0) ::_exit(body());
+  if (pid == 0) {
+    int code = 99;  // an exception must not run the rest of the test program in the child
+    try {
+      code = body();
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -492,6 +499,10 @@ TEST(KeyValueStoreTest, UnwritableFileKeepsTheGameGoingAndTheFileUntouched) {
   { KeyValueStore(path).SetInt("Coins", 700); }
   const std::string before = ReadFile(path);
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Readable by the user the child becomes, whatever the umask made of it.
+  fs::permissions(fs::path(path).parent_path(), fs::perms::owner_all | fs::perms::group_read |
+                                                    fs::perms::group_exec | fs::perms::others_read |
+                                                    fs::perms::others_exec);
 
   int code = RunInChild([&] {
     if (!DropRoot()) return 20;
