@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Compat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 

@@ -3,7 +3,7 @@
 // the wait names. The world owns the coroutine frame once the routine is started.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Compat.h"
 #include <exception>
 #include <functional>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "engine/physics/PairFinder.h"
 
 #include <algorithm>
-#include <bit>
+#include "engine/core/Compat.h"
 #include <cassert>
 #include <cmath>
 #include <functional>

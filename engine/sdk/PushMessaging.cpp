@@ -67,12 +67,19 @@ void PushMessaging::CheckAndFixDependenciesAsync(std::function<void(DependencySt
   auto check = std::make_unique<Check>();
   check->due = runtime_.now() + latency;
   Check* slot = check.get();
-  check->worker = std::thread([this, slot, status, done = std::move(done)]() mutable {
+  auto work = [this, slot, status, done = std::move(done)]() mutable {
     std::lock_guard<std::mutex> lock(mutex_);
     slot->result = [status, done = std::move(done)] {
       if (done) done(status);
     };
-  });
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads does the worker's part at once; the hand-over stays in Drain, at the
+  // same frame as everywhere else.
+  work();
+#else
+  check->worker = std::thread(std::move(work));
+#endif
   checks_.push_back(std::move(check));
 }
 

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/Compat.h"
+
 namespace fs = std::filesystem;
 
 namespace eng {

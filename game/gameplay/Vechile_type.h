@@ -21,8 +21,8 @@ struct Vechile_type {
 template <>
 struct eng::RecordFields<game::Vechile_type> {
   static constexpr auto fields =
-      std::make_tuple(eng::RecordField("dummyModel", &game::Vechile_type::dummyModel),
-                      eng::RecordField("vehicleModel", &game::Vechile_type::vehicleModel),
-                      eng::RecordField("vehicleCamera", &game::Vechile_type::vehicleCamera),
-                      eng::RecordField("vehicleCanvas", &game::Vechile_type::vehicleCanvas));
+      std::make_tuple(eng::RecordField{"dummyModel", &game::Vechile_type::dummyModel},
+                      eng::RecordField{"vehicleModel", &game::Vechile_type::vehicleModel},
+                      eng::RecordField{"vehicleCamera", &game::Vechile_type::vehicleCamera},
+                      eng::RecordField{"vehicleCanvas", &game::Vechile_type::vehicleCanvas});
 };

@@ -18,6 +18,6 @@ struct crosspromotionobjects {
 template <>
 struct eng::RecordFields<game::crosspromotionobjects> {
   static constexpr auto fields =
-      std::make_tuple(eng::RecordField("gameLink", &game::crosspromotionobjects::gameLink),
-                      eng::RecordField("gameIcon", &game::crosspromotionobjects::gameIcon));
+      std::make_tuple(eng::RecordField{"gameLink", &game::crosspromotionobjects::gameLink},
+                      eng::RecordField{"gameIcon", &game::crosspromotionobjects::gameIcon});
 };

@@ -10,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
+#include "engine/core/Compat.h"
 #include "engine/core/EngineClasses.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Codec.h"
+#include "engine/core/Compat.h"
 #include "engine/core/Registry.h"
 #include "player/runner/Steps.h"
 

@@ -117,7 +117,11 @@ void Hemisphere(std::vector<glm::vec4>& profile, float radius, float centre, boo
 
 unsigned Compile(const GlApi& gl, const char* vs, const char* fs, std::string* error) {
   auto stage = [&](GLenum kind, const char* body) -> unsigned {
+#ifdef __EMSCRIPTEN__
+    std::string text = "#version 300 es\n";
+#else
     std::string text = "#version 330 core\n";
+#endif
     text += body;
     const char* src = text.c_str();
     unsigned s = gl.CreateShader(kind);

@@ -28,6 +28,9 @@
 #include "player/window/SceneRenderer.h"
 #include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
+#ifdef __EMSCRIPTEN__
+#include "player/web/WebPlatform.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -222,6 +225,9 @@ class Player {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<Synth> synth_;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<web::WebFrame> web_;
+#endif
   ImFont* font_ = nullptr;
   Recorder recorder_;
   ViewAdjust view_;
@@ -254,14 +260,24 @@ bool Player::Open(std::string& why) {
     why = std::string("cannot start the video: ") + SDL_GetError();
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2; the page owns the canvas's size.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL;
+  constexpr const char* kGlslVersion = "#version 300 es";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+  constexpr const char* kGlslVersion = "#version 330 core";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  sdlWindow_ =
-      SDL_CreateWindow("Family Days", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_.width,
-                       window_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  sdlWindow_ = SDL_CreateWindow("Family Days", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                window_.width, window_.height, kWindowFlags);
   if (!sdlWindow_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -272,7 +288,12 @@ bool Player::Open(std::string& why) {
     return false;
   }
   SDL_GL_MakeCurrent(sdlWindow_, context_);
+#ifdef __EMSCRIPTEN__
+  web_ = std::make_unique<web::WebFrame>(sdlWindow_);
+  vsync_ = true;  // the browser's frames pace the loop
+#else
   vsync_ = !window_.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+#endif
   const char* missing = nullptr;
   if (!gl_.Load(&missing)) {
     why = std::string("OpenGL lacks ") + (missing ? missing : "an entry point");
@@ -295,7 +316,7 @@ bool Player::Open(std::string& why) {
     err_ << "familydays: the UI font " << kFontFile << " is missing; using the built-in one\n";
     font_ = io.Fonts->AddFontDefault();
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
     why = "the UI renderer did not start";
     return false;
   }
@@ -717,6 +738,9 @@ bool Player::Frame(eng::World& world) {
 
   synth_->Update(world);
 
+#ifdef __EMSCRIPTEN__
+  web_->End(world, painter_->drawn());  // the browser paces the frames
+#endif
   const auto end = std::chrono::steady_clock::now();
   if (!window_.offscreen && !vsync_) {
     const auto due = last_ + std::chrono::duration<double>(options_.step);

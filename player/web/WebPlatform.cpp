@@ -1,0 +1,180 @@
+#include "player/web/WebPlatform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Ui.h"
+#include "player/window/UiPainter.h"
+
+namespace web {
+
+namespace {
+
+// The store's folder goes to IndexedDB only through FS.syncfs; one runs at a time, and a request
+// during one runs once more after it, so the last commit always lands. The page's scripts (and
+// the browser test) read `Module.fdStoreIdle()`.
+EM_ASYNC_JS(int, MountStoreJs, (const char* folder), {
+  const dir = UTF8ToString(folder);
+  FS.mkdir(dir);
+  FS.mount(IDBFS, {}, dir);
+  let busy = false, again = false;
+  Module.fdSyncs = 0;
+  Module.fdSyncStore = function() {
+    if (busy) {
+      again = true;
+      return;
+    }
+    busy = true;
+    FS.syncfs(
+        false, function(e) {
+          busy = false;
+          if (e)
+            console.error('store sync failed: ' + e);
+          else
+            Module.fdSyncs++;
+          if (again) {
+            again = false;
+            Module.fdSyncStore();
+          }
+        });
+  };
+  Module.fdStoreIdle = function() {
+    return !busy && !again;
+  };
+  // Hidden or closed pages may never draw again: whatever is still in memory goes now.
+  document.addEventListener(
+      'visibilitychange', function() {
+        if (document.visibilityState == = 'hidden') Module.fdSyncStore();
+      });
+  window.addEventListener(
+      'pagehide', function() { Module.fdSyncStore(); });
+  const error = await new Promise(function(resolve) { FS.syncfs(true, resolve); });
+  if (error) console.error('store load failed: ' + error);
+  return error ? 0 : 1;
+});
+
+EM_JS(void, SyncStoreJs, (), { Module.fdSyncStore(); });
+
+EM_ASYNC_JS(void, WaitForBrowserFrame, (),
+            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+
+EM_JS(void, PublishJs, (const char* json, int first), {
+  Module.fdState = JSON.parse(UTF8ToString(json));
+  if (first) Module.fdFirstFrameMs = performance.now();
+});
+
+void Quote(std::string& out, const std::string& text) {
+  out += '"';
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+const char* KindName(window::WidgetKind kind) {
+  switch (kind) {
+    case window::WidgetKind::Button:
+      return "button";
+    case window::WidgetKind::Slider:
+      return "slider";
+    case window::WidgetKind::Scrollbar:
+      return "scrollbar";
+    case window::WidgetKind::Image:
+      return "image";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string MountStore() {
+  return MountStoreJs(kStoreFolder) ? std::string() : "the browser's storage did not load";
+}
+
+WebFrame::WebFrame(SDL_Window* window) : window_(window) {
+  Fit();
+}
+
+void WebFrame::Fit() {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  int now = 0, nowH = 0;
+  SDL_GetWindowSize(window_, &now, &nowH);
+  // The window is the canvas in device pixels; SDL scales pointer positions from the page's.
+  if (w != now || h != nowH) SDL_SetWindowSize(window_, w, h);
+}
+
+void WebFrame::Publish(eng::World& world, const std::vector<window::DrawnWidget>& drawn) {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const double toCss = w > 0 ? cssWidth / w : 1.0;
+  std::string json = "{\"scene\":";
+  Quote(json, world.activeSceneName());
+  json += ",\"widgets\":[";
+  bool first = true;
+  for (const window::DrawnWidget& d : drawn) {
+    if (!d.object) continue;
+    if (!first) json += ',';
+    first = false;
+    json += "{\"path\":";
+    Quote(json, d.object->path());
+    char box[160];
+    std::snprintf(box, sizeof box, ",\"kind\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
+                  KindName(d.kind), d.box.min.x * toCss, d.box.min.y * toCss,
+                  d.box.size().x * toCss, d.box.size().y * toCss);
+    json += box;
+  }
+  json += "],\"labels\":{";
+  first = true;
+  world.ForEachActive([&](eng::SceneObject& o) {
+    auto* label = o.GetComponent<eng::Label>();
+    if (!label || !label->enabled() || !eng::ShownOnCanvas(o)) return;
+    if (!first) json += ',';
+    first = false;
+    Quote(json, o.path());
+    json += ':';
+    Quote(json, label->text);
+  });
+  json += "}}";
+  if (json == published_ && frames_ > 1) return;
+  published_ = json;
+  PublishJs(json.c_str(), frames_ == 1 ? 1 : 0);
+}
+
+void WebFrame::End(eng::World& world, const std::vector<window::DrawnWidget>& drawn) {
+  ++frames_;
+  eng::KeyValueStore& store = world.store();
+  if (listened_ != &store) {
+    listened_ = &store;
+    store.SetCommitListener(
+        [this](const std::vector<eng::KeyValueStore::Entry>&) { committed_ = true; });
+  }
+  if (committed_) {
+    committed_ = false;
+    SyncStoreJs();
+  }
+  Publish(world, drawn);
+  Fit();
+  WaitForBrowserFrame();
+}
+
+}  // namespace web

@@ -1,0 +1,50 @@
+// The page's side of the windowed player (built with emscripten only): the store on the
+// browser's persistent storage, the canvas fitted to the page, the frame handed back to the
+// browser, and what the page can read of the game (for its own scripts and the browser test).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class World;
+class KeyValueStore;
+}  // namespace eng
+
+namespace window {
+struct DrawnWidget;
+}
+
+namespace web {
+
+// Where the persistent storage is mounted; the store lives in it.
+inline constexpr const char* kStoreFolder = "/data";
+
+// Mounts the browser's persistent storage and loads what it holds; returns once it has, with an
+// error text (empty on success). Starts the syncs when the page is hidden or closed.
+std::string MountStore();
+
+class WebFrame {
+ public:
+  // Sizes the canvas to the page at the device pixel ratio before the first frame.
+  explicit WebFrame(SDL_Window* window);
+
+  // After a frame is drawn: syncs the store when it committed (at most one sync runs; commits
+  // during it start one more when it ends), publishes the state, refits the canvas, and waits
+  // for the browser's next frame.
+  void End(eng::World& world, const std::vector<window::DrawnWidget>& drawn);
+
+ private:
+  void Fit();
+  void Publish(eng::World& world, const std::vector<window::DrawnWidget>& drawn);
+
+  SDL_Window* window_;
+  eng::KeyValueStore* listened_ = nullptr;  // the store the commit flag is hooked to
+  bool committed_ = false;
+  long long frames_ = 0;
+  std::string published_;
+};
+
+}  // namespace web

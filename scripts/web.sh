@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The game in a web page: installs what is missing, builds the libraries for the web once (from
+# Debian's source packages, the same versions as the native build's), builds the game with
+# emscripten into build-web/ and serves the page on 127.0.0.1.
+#
+#   scripts/web.sh [--build-only] [--port N]
+#
+# The libraries are cached under ${XDG_CACHE_HOME:-~/.cache}/familydays/web/, keyed by their
+# versions and the toolchain's; a machine that has the cache builds only the game.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+SERVE=1
+PORT="${FD_WEB_PORT:-8080}"
+while (($#)); do
+  case "$1" in
+    --build-only) SERVE=0 ;;
+    --port) PORT="$2"; shift ;;
+    *) echo "usage: scripts/web.sh [--build-only] [--port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+PACKAGES+=("${WEB_PACKAGES[@]}")
+install_missing
+
+# Debian's node does not look in Debian's own node module folder for emscripten's helpers.
+export NODE_PATH=/usr/share/nodejs
+WEB_BUILD="${WEB_BUILD_DIR:-$ROOT/build-web}"
+JOBS="$(nproc)"
+
+# The libraries the web build compiles itself, as source packages at the installed versions.
+LIBS=(libsdl2-dev libimgui-dev libyaml-cpp-dev libsqlite3-dev)
+SOURCES=()
+for p in "${LIBS[@]}"; do
+  SOURCES+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$p")")
+done
+RECIPE=1  # raise when the way the libraries are built changes
+KEY="$(printf '%s\n' "${SOURCES[@]}" "$(dpkg-query -W -f='${Version}' emscripten)" "$RECIPE" |
+  sha256sum | cut -c1-16)"
+CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/familydays/web/$KEY"
+PREFIX="$CACHE/prefix"
+
+build_libraries() {
+  local work="$CACHE.work"
+  rm -rf "$work"
+  mkdir -p "$work/dl" "$work/src"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+  # A deb-src entry made from the machine's own first entry (same mirror, same key), removed
+  # again whatever happens.
+  local list=/etc/apt/sources.list.d/familydays-web-src.sources
+  awk 'BEGIN{RS="";FS="\n"} NR==1{for(i=1;i<=NF;i++){l=$i; if(l~/^#/)continue;
+       if(l~/^Types:/)l="Types: deb-src"; print l}}' /etc/apt/sources.list.d/debian.sources |
+    $sudo tee "$list" >/dev/null
+  trap "$sudo rm -f '$list'; $sudo apt-get update -qq || true" EXIT
+  $sudo apt-get update -qq
+  local s
+  for s in "${SOURCES[@]}"; do
+    # A mirror that moved on has only the newer version: take it and say so.
+    (cd "$work/dl" && apt-get source -qq --download-only "$s" >/dev/null 2>&1) ||
+      (echo "web: $s is gone from the mirror; taking ${s%%=*}'s current version" &&
+        cd "$work/dl" && apt-get source -qq --download-only "${s%%=*}" >/dev/null)
+  done
+  $sudo rm -f "$list"
+  $sudo apt-get update -qq || true
+  trap - EXIT
+  for f in "$work"/dl/*.orig.tar.*; do tar xf "$f" -C "$work/src"; done
+  local sdl imgui yamlcpp sqlite
+  sdl="$(ls -d "$work"/src/SDL2-*)"
+  imgui="$(ls -d "$work"/src/imgui-*)"
+  yamlcpp="$(ls -d "$work"/src/yaml-cpp-*)"
+  sqlite="$(ls -d "$work"/src/sqlite*)"
+  local prefix="$work/prefix"
+
+  # SDL2: static, no threads. Its configure is slow under emcc (hundreds of checks), hence the
+  # cache.
+  emcmake cmake -S "$sdl" -B "$work/build-sdl" -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF \
+    -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+  cmake --build "$work/build-sdl" -j"$JOBS" >/dev/null
+  cmake --install "$work/build-sdl" >/dev/null
+
+  # yaml-cpp throws: exceptions on.
+  emcmake cmake -S "$yamlcpp" -B "$work/build-yamlcpp" -DCMAKE_BUILD_TYPE=Release \
+    -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF \
+    -DYAML_BUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-fexceptions \
+    -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+  cmake --build "$work/build-yamlcpp" -j"$JOBS" >/dev/null
+  cmake --install "$work/build-yamlcpp" >/dev/null
+
+  # SQLite: Debian ships the canonical tree; the host compiler and tclsh make the amalgamation.
+  mkdir -p "$work/sqlite-host" "$prefix/lib" "$prefix/include"
+  (cd "$work/sqlite-host" && "$sqlite/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
+  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -DSQLITE_OMIT_DEPRECATED -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o"
+  emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
+  cp "$work/sqlite-host/sqlite3.h" "$work/sqlite-host/sqlite3ext.h" "$prefix/include/"
+
+  # Dear ImGui is compiled into the game; glm and stb are headers. Never the host's /usr/include
+  # on an emcc line: copies only.
+  cp -r "$imgui" "$prefix/imgui"
+  cp -r /usr/include/glm "$prefix/include/"
+  cp /usr/include/stb/stb_image_write.h "$prefix/include/"
+  echo "${SOURCES[*]}" >"$prefix/versions"
+  rm -rf "$PREFIX"
+  mkdir -p "$CACHE"
+  mv "$prefix" "$PREFIX"
+  rm -rf "$work"
+}
+
+if [ ! -f "$PREFIX/versions" ]; then
+  echo "web: building the libraries for the web into $CACHE (once, a few minutes)"
+  start=$SECONDS
+  build_libraries
+  echo "web: libraries ready in $((SECONDS - start)) s"
+else
+  echo "web: libraries from the cache ($(cat "$PREFIX/versions"))"
+fi
+
+emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release -DFD_WEB_PREFIX="$PREFIX" \
+  -DFD_TESTS=OFF -DFD_BENCH=OFF -DFD_WERROR=OFF \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+cmake --build "$WEB_BUILD" -j"$JOBS"
+echo "web: page built in $WEB_BUILD/page"
+
+if ((SERVE)); then
+  echo "web: serving http://127.0.0.1:$PORT/ (Ctrl-C to stop)"
+  cd "$WEB_BUILD/page" && exec python3 -m http.server "$PORT" --bind 127.0.0.1
+fi
