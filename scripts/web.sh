@@ -117,7 +117,7 @@ else
   echo "web: libraries from the cache ($(cat "$PREFIX/versions"))"
 fi
 
-emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release -DFD_WEB_PREFIX="$PREFIX" \
+emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel -DFD_WEB_PREFIX="$PREFIX" \
   -DFD_TESTS=OFF -DFD_BENCH=OFF -DFD_WERROR=OFF \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$WEB_BUILD" -j"$JOBS"

@@ -3,10 +3,11 @@
 // the wait names. The world owns the coroutine frame once the routine is started.
 #pragma once
 
-#include "engine/core/Compat.h"
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Compat.h"
 
 namespace eng {
 

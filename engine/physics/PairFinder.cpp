@@ -1,11 +1,12 @@
 #include "engine/physics/PairFinder.h"
 
 #include <algorithm>
-#include "engine/core/Compat.h"
 #include <cassert>
 #include <cmath>
 #include <functional>
 #include <tuple>
+
+#include "engine/core/Compat.h"
 
 namespace eng::phys {
 

@@ -18,6 +18,7 @@ namespace {
 // The store's folder goes to IndexedDB only through FS.syncfs; one runs at a time, and a request
 // during one runs once more after it, so the last commit always lands. The page's scripts (and
 // the browser test) read `Module.fdStoreIdle()`.
+// clang-format off
 EM_ASYNC_JS(int, MountStoreJs, (const char* folder), {
   const dir = UTF8ToString(folder);
   FS.mkdir(dir);
@@ -25,34 +26,21 @@ EM_ASYNC_JS(int, MountStoreJs, (const char* folder), {
   let busy = false, again = false;
   Module.fdSyncs = 0;
   Module.fdSyncStore = function() {
-    if (busy) {
-      again = true;
-      return;
-    }
+    if (busy) { again = true; return; }
     busy = true;
-    FS.syncfs(
-        false, function(e) {
-          busy = false;
-          if (e)
-            console.error('store sync failed: ' + e);
-          else
-            Module.fdSyncs++;
-          if (again) {
-            again = false;
-            Module.fdSyncStore();
-          }
-        });
+    FS.syncfs(false, function(e) {
+      busy = false;
+      if (e) console.error('store sync failed: ' + e);
+      else Module.fdSyncs++;
+      if (again) { again = false; Module.fdSyncStore(); }
+    });
   };
-  Module.fdStoreIdle = function() {
-    return !busy && !again;
-  };
+  Module.fdStoreIdle = function() { return !busy && !again; };
   // Hidden or closed pages may never draw again: whatever is still in memory goes now.
-  document.addEventListener(
-      'visibilitychange', function() {
-        if (document.visibilityState == = 'hidden') Module.fdSyncStore();
-      });
-  window.addEventListener(
-      'pagehide', function() { Module.fdSyncStore(); });
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') Module.fdSyncStore();
+  });
+  window.addEventListener('pagehide', function() { Module.fdSyncStore(); });
   const error = await new Promise(function(resolve) { FS.syncfs(true, resolve); });
   if (error) console.error('store load failed: ' + error);
   return error ? 0 : 1;
@@ -60,13 +48,15 @@ EM_ASYNC_JS(int, MountStoreJs, (const char* folder), {
 
 EM_JS(void, SyncStoreJs, (), { Module.fdSyncStore(); });
 
-EM_ASYNC_JS(void, WaitForBrowserFrame, (),
-            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+EM_ASYNC_JS(void, WaitForBrowserFrame, (), {
+  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
 
 EM_JS(void, PublishJs, (const char* json, int first), {
   Module.fdState = JSON.parse(UTF8ToString(json));
   if (first) Module.fdFirstFrameMs = performance.now();
 });
+// clang-format on
 
 void Quote(std::string& out, const std::string& text) {
   out += '"';
