@@ -36,6 +36,7 @@ struct Options {
   double step = 1.0 / 60.0;
   std::string store;  // empty: $FAMILYDAYS_STORE, else <data folder>/prefs.db
   bool freshStore = false;
+  bool commitMarker = false;  // "store commit: key=value ..." on stdout after each commit
   std::string settings;
   bool dump = false;
   bool quiet = false;
