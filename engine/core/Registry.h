@@ -38,12 +38,62 @@ struct FieldRule {
   std::string indexInto;  // an index (or list of indexes) into the named list field of the class
 };
 
+// A built field as the rule checks see it (engine/scene/FieldRules.h): filled in by a small
+// reader made for the field's type at registration.
+struct FieldValue {
+  enum class Kind { Other, Reference, List, Text, Number } kind = Kind::Other;
+  bool empty = false;              // a reference naming nothing, an empty list or text
+  std::size_t count = 0;           // list entries
+  std::vector<std::size_t> unset;  // list entries that are references naming nothing
+  std::vector<double> numbers;     // the number, or the list's numbers
+};
+
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const YAML::Node&, CodecContext&)> parse;
   std::function<std::string(const Component&)> format;
   FieldRule rule;
+  std::function<FieldValue(const Component&)> read = nullptr;
 };
+
+namespace detail {
+template <class F>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {};
+template <class F>
+struct IsList : std::false_type {};
+template <class E>
+struct IsList<std::vector<E>> : std::true_type {};
+
+template <class F>
+FieldValue ReadFieldValue(const F& v) {
+  FieldValue out;
+  if constexpr (IsHandle<F>::value) {
+    out.kind = FieldValue::Kind::Reference;
+    out.empty = !v;
+  } else if constexpr (std::is_same_v<F, std::string>) {
+    out.kind = FieldValue::Kind::Text;
+    out.empty = v.empty();
+  } else if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+    out.kind = FieldValue::Kind::Number;
+    out.numbers.push_back(static_cast<double>(v));
+  } else if constexpr (IsList<F>::value) {
+    using E = typename F::value_type;
+    out.kind = FieldValue::Kind::List;
+    out.count = v.size();
+    out.empty = v.empty();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if constexpr (IsHandle<E>::value) {
+        if (!v[i]) out.unset.push_back(i);
+      } else if constexpr (std::is_arithmetic_v<E> && !std::is_same_v<E, bool>) {
+        out.numbers.push_back(static_cast<double>(v[i]));
+      }
+    }
+  }
+  return out;
+}
+}  // namespace detail
 
 struct OpInfo {
   std::string name;
@@ -90,6 +140,9 @@ class ClassBuilder {
         },
         [member](const Component& c) { return Codec<F>::Format(static_cast<const T&>(c).*member); },
         {}});
+    info_.fields.back().read = [member](const Component& c) {
+      return detail::ReadFieldValue<F>(static_cast<const T&>(c).*member);
+    };
     return *this;
   }
 

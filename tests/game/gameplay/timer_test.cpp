@@ -40,6 +40,53 @@ objects:
         LevelCompMsg: UI/LevelCompMsg
         watchvideoPanel: UI/WatchVideo
         resumeTime: 1
+        # What the hub requires but these tests do not look at.
+        EmptyPanel: Spare
+        ObjectivePanel: Spare
+        CoinsImage: Spare
+        MissionCompletedMsg: Spare
+        RateusPanel: Spare
+        RateusFeedbackPanel: Spare
+        dialogText: Spare
+        next_dialogBtn: Spare
+        Player: Spare
+        PlayerCamera: Spare
+        PlayerCanvas: Spare
+        PlayerModels: [Spare, Spare]
+        PlayerAvators: [Dad, Mum]
+        DummyPlayer: Spare
+        StartCamera: Spare
+        chefPlayer: Spare
+        ChefCamer: Spare
+        playerBikes: [Spare, Spare, Spare]
+        bikeCamera: Spare
+        bikeController: Spare
+        pizza_Van: Spare
+        vanCamera: Spare
+        vanController: Spare
+        helicopter: Spare
+        helicopterCamera: Spare
+        heliController: Spare
+        dummybikes: [Spare, Spare, Spare]
+        DummyVan: Spare
+        DummyHelicopter: Spare
+        navigationCanvas: Spare
+        Levels: [Spare, Spare, Spare, Spare, Spare]
+        LevelStartingCutscenes: [Spare, Spare, Spare, Spare, Spare]
+        levelsTimeline: [Spare, Spare, Spare, Spare, Spare]
+        Player_Positions: [Spare, Spare, Spare, Spare, Spare]
+        Vehicle_Positions: [Spare, Spare, Spare, Spare, Spare]
+        SoundSource: Spare
+        MusicSource: Spare
+        ClickSound: Spare
+  - name: Spare
+    active: false
+    components:
+      - {type: Label, text: ""}
+      - {type: Canvas}
+      - {type: AudioSource}
+      - {type: Timeline, duration: 0}
+    children: [{name: Seat}]
   - name: UI
     components: [{type: Canvas}]
     children:
