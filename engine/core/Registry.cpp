@@ -109,6 +109,24 @@ const StaticInfo* Registry::FindStatic(const std::string& n) const {
   return it == statics_.end() ? nullptr : &it->second;
 }
 
+void Registry::ResetClassState() const {
+  for (const auto& reset : resets_) reset();
+}
+
+void Registry::OnWorld(std::function<void(World&)> made, std::function<void(World&)> gone) {
+  worldHooks_.emplace_back(std::move(made), std::move(gone));
+}
+
+void Registry::WorldMade(World& world) const {
+  for (const auto& [made, gone] : worldHooks_)
+    if (made) made(world);
+}
+
+void Registry::WorldGone(World& world) const {
+  for (auto it = worldHooks_.rbegin(); it != worldHooks_.rend(); ++it)
+    if (it->second) it->second(world);
+}
+
 std::vector<std::string> Registry::StaticNames() const {
   std::vector<std::string> out;
   for (auto& [n, _] : statics_) out.push_back(n);

@@ -124,6 +124,7 @@ struct ClassInfo {
 };
 
 class Registry;
+class World;
 
 template <class T>
 class ClassBuilder {
@@ -273,6 +274,20 @@ class Registry {
   const StaticInfo* FindStatic(const std::string& qualifiedName) const;
   std::vector<std::string> StaticNames() const;
 
+  // Class-level state. Each variable registered with Static keeps the value it had then (its
+  // launch value); every world puts them all back when it is made and when it goes, so each run
+  // starts as a fresh process would.
+  template <class V>
+  void RecordLaunchValue(V* variable) {
+    if constexpr (!std::is_const_v<V>)
+      resets_.push_back([variable, launch = *variable] { *variable = launch; });
+  }
+  void ResetClassState() const;
+  // Game-wide services bound to each world as it is made and unbound before it goes.
+  void OnWorld(std::function<void(World&)> made, std::function<void(World&)> gone);
+  void WorldMade(World& world) const;
+  void WorldGone(World& world) const;
+
  private:
   ClassInfo& Add(std::unique_ptr<ClassInfo> info);
 
@@ -280,6 +295,8 @@ class Registry {
   std::map<std::string, ClassInfo*> byName_;
   std::map<std::type_index, ClassInfo*> byType_;
   std::map<std::string, StaticInfo> statics_;
+  std::vector<std::function<void()>> resets_;
+  std::vector<std::pair<std::function<void(World&)>, std::function<void(World&)>>> worldHooks_;
 };
 
 template <class T>
@@ -297,6 +314,7 @@ ClassBuilder<T>& ClassBuilder<T>::Static(const std::string& name, V* variable) {
                                    }
                                  },
                                  [variable] { return Codec<Plain>::Format(*variable); }});
+  registry_.RecordLaunchValue(variable);
   return *this;
 }
 

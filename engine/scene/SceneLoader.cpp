@@ -140,14 +140,7 @@ class Builder : public RefResolver {
   Builder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
   SceneObject* FindObject(const std::string& path) override {
-    std::string_view p = path;
-    if (!p.empty() && p.front() == '/') p.remove_prefix(1);
-    auto slash = p.find('/');
-    std::string_view first = p.substr(0, slash);
-    for (auto& r : roots)
-      if (r->name() == first)
-        return slash == std::string_view::npos ? r.get() : r->FindChild(p.substr(slash + 1));
-    return nullptr;
+    return World::FindIn(roots, path, /*activeOnly=*/false);
   }
 
   void Run(const YAML::Node& doc) {

@@ -1,4 +1,5 @@
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 #include "game/state/GameConfiguration.h"
 
 namespace game {
@@ -19,6 +20,9 @@ void RegisterStateClasses(eng::Registry& reg) {
       .Static("GoldKey", &G::GoldKey)
       .Static("GemsKey", &G::GemsKey)
       .Static("SelectedItemKey", &G::SelectedItemKey);
+  // The accessors use the store of the world being run.
+  reg.OnWorld([](eng::World& world) { G::BindStore(&world.store()); },
+              [](eng::World& world) { G::UnbindStore(&world.store()); });
 }
 
 }  // namespace game

@@ -132,15 +132,7 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
 // Paths
 
 eng::SceneObject* FindPath(eng::World& world, const std::string& path) {
-  if (path.empty()) return nullptr;
-  const std::size_t slash = path.find('/');
-  const std::string rootName = path.substr(0, slash);
-  eng::SceneObject* root = nullptr;
-  world.ForEachObject([&](eng::SceneObject& o) {
-    if (!root && !o.parent() && o.name() == rootName) root = &o;
-  });
-  if (!root || slash == std::string::npos) return root;
-  return root->FindChild(std::string_view(path).substr(slash + 1));
+  return world.FindPath(path);
 }
 
 class Runner::Resolver : public eng::RefResolver {
@@ -165,7 +157,6 @@ Runner::Runner(Options options, std::ostream& out, std::ostream& err)
 
 // The world goes first, while the store's error hook can still fall back to earlyErrors_.
 Runner::~Runner() {
-  game::GameConfiguration::BindStore(nullptr);
   world_.reset();
 }
 
@@ -231,7 +222,6 @@ int Runner::Start() {
     return kExitFailed;
   }
   world_ = std::make_unique<eng::World>(registry_, std::move(store));
-  game::GameConfiguration::BindStore(&world_->store());
   if (options_.quiet) {
     world_->log().SetSink({});
   } else {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 using testing::HasSubstr;
 

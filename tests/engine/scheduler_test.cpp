@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;

@@ -1,4 +1,4 @@
-#include "tests/engine/support/Probe.h"
+#include "tests/support/Probe.h"
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"

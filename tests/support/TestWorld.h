@@ -15,7 +15,7 @@
 #include "engine/core/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "tests/engine/support/Probe.h"
+#include "tests/support/Probe.h"
 
 namespace probe {
 
