@@ -117,14 +117,17 @@ void Registry::OnWorld(std::function<void(World&)> made, std::function<void(Worl
   worldHooks_.emplace_back(std::move(made), std::move(gone));
 }
 
-void Registry::WorldMade(World& world) const {
+void Registry::WorldMade(World& world) {
+  ++liveWorlds_;
+  ResetClassState();
   for (const auto& [made, gone] : worldHooks_)
     if (made) made(world);
 }
 
-void Registry::WorldGone(World& world) const {
+void Registry::WorldGone(World& world) {
   for (auto it = worldHooks_.rbegin(); it != worldHooks_.rend(); ++it)
     if (it->second) it->second(world);
+  if (--liveWorlds_ == 0) ResetClassState();
 }
 
 std::vector<std::string> Registry::StaticNames() const {

@@ -275,8 +275,8 @@ class Registry {
   std::vector<std::string> StaticNames() const;
 
   // Class-level state. Each variable registered with Static keeps the value it had then (its
-  // launch value); every world puts them all back when it is made and when it goes, so each run
-  // starts as a fresh process would.
+  // launch value); every world puts them all back when it is made, and the last world alive when
+  // it goes, so each run starts as a fresh process would.
   template <class V>
   void RecordLaunchValue(V* variable) {
     if constexpr (!std::is_const_v<V>)
@@ -285,8 +285,8 @@ class Registry {
   void ResetClassState() const;
   // Game-wide services bound to each world as it is made and unbound before it goes.
   void OnWorld(std::function<void(World&)> made, std::function<void(World&)> gone);
-  void WorldMade(World& world) const;
-  void WorldGone(World& world) const;
+  void WorldMade(World& world);
+  void WorldGone(World& world);
 
  private:
   ClassInfo& Add(std::unique_ptr<ClassInfo> info);
@@ -296,6 +296,7 @@ class Registry {
   std::map<std::type_index, ClassInfo*> byType_;
   std::map<std::string, StaticInfo> statics_;
   std::vector<std::function<void()>> resets_;
+  int liveWorlds_ = 0;
   std::vector<std::pair<std::function<void(World&)>, std::function<void(World&)>>> worldHooks_;
 };
 

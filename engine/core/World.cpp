@@ -23,18 +23,16 @@ World::World(Registry& registry, std::unique_ptr<KeyValueStore> store)
       scheduler_(std::make_unique<Scheduler>(log_, time_)),
       scenes_(std::make_unique<SceneSwitch>(*this)) {
   if (!store_) store_ = std::make_unique<KeyValueStore>(":memory:");
-  registry_.ResetClassState();
   registry_.WorldMade(*this);
 }
 
 World::~World() {
   // Tear down without running game hooks: the run is over.
   log_.SetSink({});
-  registry_.WorldGone(*this);
   scheduler_.reset();
   roots_.clear();
   survivors_.clear();
-  registry_.ResetClassState();
+  registry_.WorldGone(*this);
 }
 
 ObjectPtr World::MakeObject(const std::string& name) {

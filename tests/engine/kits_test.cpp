@@ -19,6 +19,7 @@
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -27,10 +28,8 @@ constexpr double kFrame = 1.0 / 60;
 class Kits : public testing::Test {
  protected:
   Kits() {
-    eng::RegisterEngineClasses(reg);
-    if (!reg.Find("Timeline")) eng::RegisterKitClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
+    support::RegisterClasses(reg, /*withGame=*/false);
+    world = support::MakeWorld(reg);
   }
 
   void Run(double seconds) {

@@ -381,7 +381,8 @@ TEST_F(HubTest, ShortArraysAndMissingReferencesRefuseTheScene) {
   const std::string error = LastError();
   const std::string at = path + ":6: object 'Hub' component 'Game_Controller' field ";
   for (const std::string& part :
-       {path + ":7: object 'Hub' component 'Game_Controller' field 'Levels': needs 5 entries, has 1",
+       {path +
+            ":7: object 'Hub' component 'Game_Controller' field 'Levels': needs 5 entries, has 1",
         at + "'levelsTimeline': needs 5 entries, has 0",
         path + ":8: object 'Hub' component 'Game_Controller' field 'PlayerModels': needs 2 " +
             "entries, has 1",

@@ -19,6 +19,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -140,27 +141,10 @@ objects:
 class WorldTest : public testing::Test {
  protected:
   WorldTest() {
-    game::Timer::timemanager.reset();
-    game::Timer::GameStarted = false;
-    game::Timer::timeup = false;
-    game::Game_Controller::instance.reset();
-    game::Game_Controller::isfailed = false;
-    game::TimeController::Instance.reset();
-    game::TimeController::isTimeOver = false;
-    game::LevelSelectionHandler::Level_No = 0;
-    game::MainMenu::IsMusicOff = false;
-    game::MainMenu::IsSoundOff = false;
-
-    eng::RegisterEngineClasses(reg);
-    if (!reg.Find("Timeline")) eng::RegisterKitClasses(reg);
-    game::RegisterGameClasses(reg);
-    if (!reg.Find("Timer")) game::RegisterTimerClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
-    game::GameConfiguration::BindStore(&world->store());
+    support::RegisterClasses(reg);
+    world = support::MakeWorld(reg);
   }
   ~WorldTest() override {
-    game::GameConfiguration::BindStore(nullptr);
     std::error_code ec;
     if (!file_.empty()) std::filesystem::remove(file_, ec);
   }
@@ -171,17 +155,8 @@ class WorldTest : public testing::Test {
     std::ofstream(file_) << yaml;
     ASSERT_TRUE(world->LoadSceneNow(file_)) << world->log().lines().back().text;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-  }
-  eng::SceneObject& Obj(const std::string& path) {
-    eng::SceneObject* o = nullptr;
-    world->ForEachObject([&](eng::SceneObject& s) {
-      if (!o && s.path() == path) o = &s;
-    });
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  void Frames(int n) { support::RunFrames(*world, n, kFrame); }
+  eng::SceneObject& Obj(const std::string& path) { return support::ObjectAt(*world, path); }
   eng::Label& LabelAt(const std::string& path) { return *Obj(path).GetComponent<eng::Label>(); }
 
   eng::Registry reg;
