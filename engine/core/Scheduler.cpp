@@ -1,6 +1,8 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -8,9 +10,97 @@
 
 namespace eng {
 
+std::int64_t Scheduler::DueQueue::BucketOf(double time) {
+  const double b = std::floor(time / kWidth);
+  return b < 0 ? 0 : b > 9e15 ? std::int64_t(9e15) : static_cast<std::int64_t>(b);
+}
+
+void Scheduler::DueQueue::Push(const Due& due) {
+  const std::int64_t b = std::max(BucketOf(due.time), base_);  // already due: the first bucket
+  if (b >= base_ + kBuckets) {
+    later_.push(due);
+  } else {
+    Bucket(b).push_back(due);
+  }
+}
+
+void Scheduler::DueQueue::Refill() {
+  while (!later_.empty() && BucketOf(later_.top().time) < base_ + kBuckets) {
+    Bucket(std::max(BucketOf(later_.top().time), base_)).push_back(later_.top());
+    later_.pop();
+  }
+}
+
+void Scheduler::DueQueue::TakeDue(double until, std::vector<Ready>& out) {
+  const std::int64_t last = BucketOf(until);
+  if (last - base_ >= kBuckets) {
+    // A jump past the whole ring: everything in it is due.
+    for (auto& bucket : ring_) {
+      for (const Due& d : bucket) out.push_back({d.time, d.seq, d.id});
+      bucket.clear();
+    }
+    base_ = last;
+    Refill();
+  }
+  for (; base_ < last; ++base_) {
+    auto& bucket = Bucket(base_);
+    for (const Due& d : bucket) out.push_back({d.time, d.seq, d.id});
+    bucket.clear();
+    Refill();
+  }
+  // The bucket `until` falls in is taken in part.
+  auto& bucket = Bucket(base_);
+  std::size_t keep = 0;
+  for (const Due& d : bucket) {
+    if (d.time <= until) {
+      out.push_back({d.time, d.seq, d.id});
+    } else {
+      bucket[keep++] = d;
+    }
+  }
+  bucket.resize(keep);
+}
+
 Scheduler::~Scheduler() {
-  for (auto& [id, e] : entries_)
-    if (e.routine) e.routine.destroy();
+  for (Entry& e : entries_)
+    if (e.used && e.routine) e.routine.destroy();
+}
+
+std::uint64_t Scheduler::Insert(Entry entry) {
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  entry.used = true;
+  entry.generation = entries_[slot].generation;
+  entries_[slot] = std::move(entry);
+  ++live_;
+  return std::uint64_t(entries_[slot].generation) << 32 | slot;
+}
+
+Scheduler::Entry* Scheduler::Find(std::uint64_t id) {
+  return const_cast<Entry*>(static_cast<const Scheduler*>(this)->Find(id));
+}
+
+const Scheduler::Entry* Scheduler::Find(std::uint64_t id) const {
+  const auto slot = static_cast<std::uint32_t>(id);
+  if (slot >= entries_.size()) return nullptr;
+  const Entry& e = entries_[slot];
+  return e.used && e.generation == static_cast<std::uint32_t>(id >> 32) ? &e : nullptr;
+}
+
+void Scheduler::Erase(std::uint64_t id) {
+  Entry* e = Find(id);
+  if (!e) return;
+  const std::uint32_t next = e->generation + 1;
+  *e = Entry{};
+  e->generation = next;
+  freeSlots_.push_back(static_cast<std::uint32_t>(id));
+  --live_;
 }
 
 void Scheduler::Unlink(Component* owner, std::uint64_t id) {
@@ -22,21 +112,19 @@ void Scheduler::Unlink(Component* owner, std::uint64_t id) {
 }
 
 void Scheduler::StartRoutine(Component& owner, Routine routine, const std::string& name) {
-  std::uint64_t id = nextId_++;
-  entries_.emplace(id, Entry{Entry::Kind::Routine, &owner, name, routine.Release()});
+  const std::uint64_t id = Insert(Entry{Entry::Kind::Routine, &owner, name, routine.Release()});
   byOwner_[&owner].push_back(id);
   Resume(id);
 }
 
 void Scheduler::Resume(std::uint64_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end() || !it->second.alive) return;
-  it->second.running = true;
-  Routine::Handle h = it->second.routine;
+  Entry* found = Find(id);
+  if (!found || !found->alive) return;
+  found->running = true;
+  Routine::Handle h = found->routine;
   h.promise().wait = WaitKind::None;
   h.resume();
-  it = entries_.find(id);  // hooks may have inserted entries
-  Entry& e = it->second;
+  Entry& e = *Find(id);  // hooks may have inserted entries and moved the table
   e.running = false;
   if (h.promise().error) {
     try {
@@ -51,21 +139,21 @@ void Scheduler::Resume(std::uint64_t id) {
   if (h.done() || !e.alive) {
     h.destroy();
     Unlink(e.owner, id);
-    entries_.erase(it);
+    Erase(id);
     return;
   }
   QueueWait(id);
 }
 
 void Scheduler::QueueWait(std::uint64_t id) {
-  Entry& e = entries_.at(id);
+  Entry& e = *Find(id);
   auto& p = e.routine.promise();
   switch (p.wait) {
     case WaitKind::Seconds:
-      gameDue_.push({time_.time + std::max(0.0, p.seconds), nextSeq_++, id});
+      gameDue_.Push(Due{time_.time + std::max(0.0, p.seconds), nextSeq_++, id});
       break;
     case WaitKind::RealSeconds:
-      realDue_.push({time_.unscaledTime + std::max(0.0, p.seconds), nextSeq_++, id});
+      realDue_.Push(Due{time_.unscaledTime + std::max(0.0, p.seconds), nextSeq_++, id});
       break;
     case WaitKind::EndOfFrame:
       endOfFrameWaits_.push_back(id);
@@ -86,13 +174,12 @@ void Scheduler::StopRoutine(Component& owner, const std::string& name) {
   if (it == byOwner_.end()) return;
   const std::vector<std::uint64_t> ids = it->second;
   for (std::uint64_t id : ids) {
-    auto e = entries_.find(id);
-    if (e == entries_.end() || e->second.kind != Entry::Kind::Routine || e->second.name != name)
-      continue;
-    e->second.alive = false;
-    if (e->second.running) continue;  // destroyed once it returns control
-    e->second.routine.destroy();
-    entries_.erase(e);
+    Entry* e = Find(id);
+    if (!e || e->kind != Entry::Kind::Routine || e->name != name) continue;
+    e->alive = false;
+    if (e->running) continue;  // destroyed once it returns control
+    e->routine.destroy();
+    Erase(id);
     Unlink(&owner, id);
   }
 }
@@ -102,15 +189,15 @@ void Scheduler::StopAllOf(Component& owner) {
   if (it == byOwner_.end()) return;
   std::vector<std::uint64_t> keep;
   for (std::uint64_t id : it->second) {
-    auto e = entries_.find(id);
-    if (e == entries_.end()) continue;
-    e->second.alive = false;
-    if (e->second.running) {
+    Entry* e = Find(id);
+    if (!e) continue;
+    e->alive = false;
+    if (e->running) {
       keep.push_back(id);  // destroyed once it returns control
       continue;
     }
-    if (e->second.routine) e->second.routine.destroy();
-    entries_.erase(e);
+    if (e->routine) e->routine.destroy();
+    Erase(id);
   }
   if (keep.empty()) {
     byOwner_.erase(it);
@@ -124,16 +211,14 @@ void Scheduler::StopAllRoutines(Component& owner) {
   if (it == byOwner_.end()) return;
   std::vector<std::string> names;
   for (std::uint64_t id : it->second)
-    if (auto e = entries_.find(id); e != entries_.end() && e->second.kind == Entry::Kind::Routine)
-      names.push_back(e->second.name);
+    if (const Entry* e = Find(id); e && e->kind == Entry::Kind::Routine) names.push_back(e->name);
   for (auto& n : names) StopRoutine(owner, n);
 }
 
 void Scheduler::Invoke(Component& owner, const OpInfo& op, double delay, double rate) {
-  std::uint64_t id = nextId_++;
-  entries_.emplace(id, Entry{Entry::Kind::TimedCall, &owner, op.name, {}, &op, rate});
+  const std::uint64_t id = Insert(Entry{Entry::Kind::TimedCall, &owner, op.name, {}, &op, rate});
   byOwner_[&owner].push_back(id);
-  gameDue_.push({time_.time + std::max(0.0, delay), nextSeq_++, id});
+  gameDue_.Push(Due{time_.time + std::max(0.0, delay), nextSeq_++, id});
 }
 
 void Scheduler::CancelInvoke(Component& owner, const std::string& op) {
@@ -141,11 +226,9 @@ void Scheduler::CancelInvoke(Component& owner, const std::string& op) {
   if (it == byOwner_.end()) return;
   const std::vector<std::uint64_t> ids = it->second;
   for (std::uint64_t id : ids) {
-    auto e = entries_.find(id);
-    if (e == entries_.end()) {
-      Unlink(&owner, id);
-    } else if (e->second.kind == Entry::Kind::TimedCall && (op.empty() || e->second.name == op)) {
-      entries_.erase(e);
+    const Entry* e = Find(id);
+    if (!e || (e->kind == Entry::Kind::TimedCall && (op.empty() || e->name == op))) {
+      Erase(id);
       Unlink(&owner, id);
     }
   }
@@ -155,9 +238,8 @@ bool Scheduler::IsInvoking(const Component& owner, const std::string& op) const 
   auto it = byOwner_.find(const_cast<Component*>(&owner));
   if (it == byOwner_.end()) return false;
   for (std::uint64_t id : it->second)
-    if (auto e = entries_.find(id); e != entries_.end() && e->second.alive &&
-                                    e->second.kind == Entry::Kind::TimedCall &&
-                                    (op.empty() || e->second.name == op))
+    if (const Entry* e = Find(id);
+        e && e->alive && e->kind == Entry::Kind::TimedCall && (op.empty() || e->name == op))
       return true;
   return false;
 }
@@ -168,9 +250,9 @@ std::vector<Scheduler::Ready> Scheduler::CollectReady() {
   std::vector<std::uint64_t> frames;
   frames.swap(frameWaits_);
   for (std::uint64_t id : frames) {
-    auto e = entries_.find(id);
-    if (e == entries_.end()) continue;
-    if (e->second.frameQueued < time_.frameCount) {
+    const Entry* e = Find(id);
+    if (!e) continue;
+    if (e->frameQueued < time_.frameCount) {
       ready.push_back({-1.0, 0, id});
     } else {
       frameWaits_.push_back(id);
@@ -179,9 +261,9 @@ std::vector<Scheduler::Ready> Scheduler::CollectReady() {
   std::vector<std::uint64_t> untils;
   untils.swap(untilWaits_);
   for (std::uint64_t id : untils) {
-    auto e = entries_.find(id);
-    if (e == entries_.end()) continue;
-    auto& cond = e->second.routine.promise().condition;
+    const Entry* e = Find(id);
+    if (!e) continue;
+    auto& cond = e->routine.promise().condition;
     if (!cond || cond()) {
       ready.push_back({-1.0, 0, id});
     } else {
@@ -189,14 +271,8 @@ std::vector<Scheduler::Ready> Scheduler::CollectReady() {
     }
   }
   const std::size_t untimed = ready.size();
-  while (!gameDue_.empty() && gameDue_.top().time <= time_.time + kTimeTolerance) {
-    ready.push_back({gameDue_.top().time, gameDue_.top().seq, gameDue_.top().id});
-    gameDue_.pop();
-  }
-  while (!realDue_.empty() && realDue_.top().time <= time_.unscaledTime + kTimeTolerance) {
-    ready.push_back({realDue_.top().time, realDue_.top().seq, realDue_.top().id});
-    realDue_.pop();
-  }
+  gameDue_.TakeDue(time_.time + kTimeTolerance, ready);
+  realDue_.TakeDue(time_.unscaledTime + kTimeTolerance, ready);
   std::sort(ready.begin() + static_cast<std::ptrdiff_t>(untimed), ready.end(),
             [](const Ready& a, const Ready& b) {
               return a.time != b.time ? a.time < b.time : a.seq < b.seq;
@@ -206,18 +282,18 @@ std::vector<Scheduler::Ready> Scheduler::CollectReady() {
 
 void Scheduler::RunDue() {
   for (const Ready& r : CollectReady()) {
-    auto it = entries_.find(r.id);
-    if (it == entries_.end() || !it->second.alive) continue;
-    if (it->second.kind == Entry::Kind::Routine) {
+    Entry* e = Find(r.id);
+    if (!e || !e->alive) continue;
+    if (e->kind == Entry::Kind::Routine) {
       Resume(r.id);
       continue;
     }
-    Component* owner = it->second.owner;
-    const OpInfo* op = it->second.op;
-    if (it->second.rate > 0) {
-      gameDue_.push({r.time + it->second.rate, nextSeq_++, r.id});
+    Component* owner = e->owner;
+    const OpInfo* op = e->op;
+    if (e->rate > 0) {
+      gameDue_.Push(Due{r.time + e->rate, nextSeq_++, r.id});
     } else {
-      entries_.erase(it);
+      Erase(r.id);
       Unlink(owner, r.id);
     }
     op->call(*owner, Arg{});

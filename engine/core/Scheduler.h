@@ -35,7 +35,7 @@ class Scheduler {
   // Everything of the owner ends (deactivation, destruction); a routine running now ends once
   // it returns control.
   void StopAllOf(Component& owner);
-  std::size_t pending() const { return entries_.size(); }
+  std::size_t pending() const { return live_; }
 
   // Frame phases: what is due (frame waits, conditions, then timed waits and calls by time), and
   // the end-of-frame waits.
@@ -53,6 +53,8 @@ class Scheduler {
     bool alive = true;
     bool running = false;
     std::int64_t frameQueued = 0;
+    bool used = false;
+    std::uint32_t generation = 0;
   };
   struct Due {
     double time;
@@ -60,11 +62,40 @@ class Scheduler {
     std::uint64_t id;
     bool operator>(const Due& o) const { return time != o.time ? time > o.time : seq > o.seq; }
   };
-  using DueQueue = std::priority_queue<Due, std::vector<Due>, std::greater<Due>>;
   struct Ready {
     double time;
     std::uint64_t seq, id;
   };
+  // Waits by due time: a ring of short buckets for the next minute, so scheduling and taking
+  // what is due cost the same with a thousand or a hundred thousand pending; later ones wait in
+  // a heap until the ring reaches them.
+  class DueQueue {
+   public:
+    DueQueue() : ring_(kBuckets) {}
+    void Push(const Due& due);
+    // Moves every entry due by `until` to `out`, in no particular order.
+    void TakeDue(double until, std::vector<Ready>& out);
+
+   private:
+    static constexpr double kWidth = 1.0 / 64;  // seconds per bucket
+    static constexpr std::int64_t kBuckets = 4096;
+    static std::int64_t BucketOf(double time);
+    std::vector<Due>& Bucket(std::int64_t b) {
+      return ring_[static_cast<std::size_t>(b % kBuckets)];
+    }
+    void Refill();
+
+    std::vector<std::vector<Due>> ring_;
+    std::int64_t base_ = 0;  // the earliest bucket not yet taken in full
+    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> later_;
+  };
+
+  // Entries sit in a dense table; an id is the slot and its generation, so an id of a freed
+  // entry finds nothing even once the slot is reused.
+  std::uint64_t Insert(Entry entry);
+  Entry* Find(std::uint64_t id);
+  const Entry* Find(std::uint64_t id) const;
+  void Erase(std::uint64_t id);
 
   void Resume(std::uint64_t id);
   void QueueWait(std::uint64_t id);
@@ -74,11 +105,13 @@ class Scheduler {
 
   Log& log_;
   const Time& time_;
-  std::unordered_map<std::uint64_t, Entry> entries_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::size_t live_ = 0;
   std::unordered_map<Component*, std::vector<std::uint64_t>> byOwner_;
   DueQueue gameDue_, realDue_;
   std::vector<std::uint64_t> frameWaits_, endOfFrameWaits_, untilWaits_;
-  std::uint64_t nextId_ = 1, nextSeq_ = 1;
+  std::uint64_t nextSeq_ = 1;
 };
 
 }  // namespace eng
