@@ -173,6 +173,7 @@ int Runner::Start() {
   eng::RegisterEngineClasses(registry_);
   game::RegisterGameClasses(registry_);
   RegisterFixtureClasses(registry_);
+  if (options_.moreClasses) options_.moreClasses(registry_);
 
   // The whole script is read and checked before anything runs.
   if (options_.scriptText || !options_.script.empty()) {

@@ -3,6 +3,7 @@
 // language are described in docs/scripts.md.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ struct Options {
   std::string settings;
   bool dump = false;
   bool quiet = false;
+  // Classes registered after the game's (examples and tests of the runner).
+  std::function<void(eng::Registry&)> moreClasses;
 };
 
 inline constexpr int kExitOk = 0;
