@@ -280,8 +280,27 @@ std::vector<Scheduler::Ready> Scheduler::CollectReady() {
   return ready;
 }
 
+// With many pending, what falls due is spread over memory: fetch the entries a few turns ahead,
+// and what they point at (routine frames, owners) a little later, so the waits overlap.
+void Scheduler::Prefetch(const std::vector<Ready>& ready, std::size_t at) const {
+  constexpr std::size_t kEntryAhead = 8, kTargetAhead = 4;
+  if (at + kEntryAhead < ready.size()) {
+    const auto slot = static_cast<std::uint32_t>(ready[at + kEntryAhead].id);
+    if (slot < entries_.size()) __builtin_prefetch(&entries_[slot]);
+  }
+  if (at + kTargetAhead < ready.size()) {
+    if (const Entry* e = Find(ready[at + kTargetAhead].id)) {
+      if (e->routine) __builtin_prefetch(e->routine.address());
+      __builtin_prefetch(e->owner);
+    }
+  }
+}
+
 void Scheduler::RunDue() {
-  for (const Ready& r : CollectReady()) {
+  const std::vector<Ready> ready = CollectReady();
+  for (std::size_t i = 0; i < ready.size(); ++i) {
+    Prefetch(ready, i);
+    const Ready& r = ready[i];
     Entry* e = Find(r.id);
     if (!e || !e->alive) continue;
     if (e->kind == Entry::Kind::Routine) {

@@ -102,6 +102,7 @@ class Scheduler {
   // Removes the entry from its owner's list (and the owner's list once empty).
   void Unlink(Component* owner, std::uint64_t id);
   std::vector<Ready> CollectReady();
+  void Prefetch(const std::vector<Ready>& ready, std::size_t at) const;
 
   Log& log_;
   const Time& time_;

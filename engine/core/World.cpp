@@ -99,7 +99,10 @@ void World::MarkSurvivesSceneLoads(SceneObject& object) {
   if (root->persistent_ || !root->attached_) return;
   auto self = DetachFromParent(*root);
   if (!self) return;
-  Walk(*root, [](SceneObject& o) { return o.persistent_ = true; });
+  Walk(*root, [](SceneObject& o) {
+    o.persistent_ = true;
+    return true;
+  });
   survivors_.push_back(std::move(self));
 }
 
@@ -569,7 +572,11 @@ void World::EnterScene(std::vector<ObjectPtr> roots) {
     added.push_back(r.get());
     AttachRoot(std::move(r));
   }
-  for (SceneObject* r : added) Walk(*r, [](SceneObject& n) { return n.attached_ = true; });
+  for (SceneObject* r : added)
+    Walk(*r, [](SceneObject& n) {
+      n.attached_ = true;
+      return true;
+    });
   // The whole new scene is active before its first wake, so lookups in a wake see every object
   // of the scene, not only those of earlier roots.
   std::vector<SceneObject*> changed;

@@ -322,6 +322,7 @@ std::optional<KeyValueStore::Value> KeyValueStore::Find(const std::string& key) 
   std::string error;
   {
     std::lock_guard lock(mutex_);
+    if (auto cached = cache_.find(key); cached != cache_.end()) return cached->second;
     BindText(get_, 1, key);
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_ROW) {
@@ -330,6 +331,7 @@ std::optional<KeyValueStore::Value> KeyValueStore::Find(const std::string& key) 
       error = sqlite3_errmsg(db_);
     }
     sqlite3_reset(get_);
+    if (error.empty()) cache_[key] = found;
   }
   if (!error.empty()) {
     Report("key-value store \"" + path_ + "\": could not read key " + Quote(key) + ": " + error);
@@ -367,6 +369,7 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
     BindText(set_, 1, key);
     sqlite3_bind_int(set_, 2, value);
     error = StepWrite(db_, set_);
+    if (error.empty()) Remember(key, Value{Value::Kind::kInt, value, 0.0, {}});
   }
   if (!error.empty()) Report(WriteFailure(path_, key, error));
 }
@@ -378,6 +381,7 @@ void KeyValueStore::SetFloat(const std::string& key, float value) {
     BindText(set_, 1, key);
     sqlite3_bind_double(set_, 2, static_cast<double>(value));
     error = StepWrite(db_, set_);
+    if (error.empty()) Remember(key, Value{Value::Kind::kFloat, 0, static_cast<double>(value), {}});
   }
   if (!error.empty()) Report(WriteFailure(path_, key, error));
 }
@@ -389,6 +393,7 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
     BindText(set_, 1, key);
     BindText(set_, 2, value);
     error = StepWrite(db_, set_);
+    if (error.empty()) Remember(key, Value{Value::Kind::kString, 0, 0.0, value});
   }
   if (!error.empty()) Report(WriteFailure(path_, key, error));
 }
@@ -425,6 +430,10 @@ std::vector<std::pair<std::string, std::string>> KeyValueStore::Entries() const 
   }
   if (!error.empty()) Report("key-value store \"" + path_ + "\": could not list entries: " + error);
   return out;
+}
+
+void KeyValueStore::Remember(const std::string& key, Value value) {
+  cache_[key] = std::move(value);
 }
 
 void KeyValueStore::Report(const std::string& line) const {

@@ -2,12 +2,16 @@
 // crash or power loss never loses a saved setting. A file that is not a usable store is moved
 // aside (never deleted) and replaced by an empty store, so a bad file can't stop the game.
 // Safe to call from several threads; onError is never called with the internal lock held.
+// Reads are served from memory once a key has been read or written through this store, so
+// screens that show a stored value every frame do not query the file every frame; the store
+// assumes it is the file's only writer while it is open.
 #pragma once
 
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,6 +56,7 @@ class KeyValueStore {
   void Close();
   std::string SetAside();
   std::optional<Value> Find(const std::string& key) const;
+  void Remember(const std::string& key, Value value);  // after a successful write, lock held
   static Value ReadColumn(sqlite3_stmt* stmt, int col);
   void Report(const std::string& line) const;
 
@@ -62,6 +67,8 @@ class KeyValueStore {
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* entries_ = nullptr;
+  // What each key read or written so far holds (nullopt: absent); guarded by mutex_.
+  mutable std::unordered_map<std::string, std::optional<Value>> cache_;
 };
 
 }  // namespace eng
