@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -54,6 +55,7 @@ struct FieldInfo {
   std::function<std::string(const Component&)> format;
   FieldRule rule;
   std::function<FieldValue(const Component&)> read = nullptr;
+  FieldValue::Kind kind = FieldValue::Kind::Other;  // what `read` reports, known at registration
 };
 
 namespace detail {
@@ -65,6 +67,20 @@ template <class F>
 struct IsList : std::false_type {};
 template <class E>
 struct IsList<std::vector<E>> : std::true_type {};
+
+template <class F>
+constexpr FieldValue::Kind KindOfField() {
+  if constexpr (IsHandle<F>::value)
+    return FieldValue::Kind::Reference;
+  else if constexpr (std::is_same_v<F, std::string>)
+    return FieldValue::Kind::Text;
+  else if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>)
+    return FieldValue::Kind::Number;
+  else if constexpr (IsList<F>::value)
+    return FieldValue::Kind::List;
+  else
+    return FieldValue::Kind::Other;
+}
 
 template <class F>
 FieldValue ReadFieldValue(const F& v) {
@@ -144,19 +160,25 @@ class ClassBuilder {
     info_.fields.back().read = [member](const Component& c) {
       return detail::ReadFieldValue<F>(static_cast<const T&>(c).*member);
     };
+    info_.fields.back().kind = detail::KindOfField<F>();
     return *this;
   }
 
   // Rules for the field registered last: `.Field("Levels", &T::Levels).MinCount(1)`.
+  // A rule the field's type cannot hold is a mistake in the registration, not in a scene.
   ClassBuilder& Required() {
+    RuleFits("Required",
+             {FieldValue::Kind::Reference, FieldValue::Kind::List, FieldValue::Kind::Text});
     LastField().rule.required = true;
     return *this;
   }
   ClassBuilder& MinCount(int count) {
+    RuleFits("MinCount", {FieldValue::Kind::List});
     LastField().rule.minCount = count;
     return *this;
   }
   ClassBuilder& Range(double low, double high) {
+    RuleFits("Range", {FieldValue::Kind::Number, FieldValue::Kind::List});
     FieldRule& r = LastField().rule;
     r.hasRange = true;
     r.low = low;
@@ -164,6 +186,7 @@ class ClassBuilder {
     return *this;
   }
   ClassBuilder& IndexInto(const std::string& listField) {
+    RuleFits("IndexInto", {FieldValue::Kind::Number, FieldValue::Kind::List});
     LastField().rule.indexInto = listField;
     return *this;
   }
@@ -211,6 +234,13 @@ class ClassBuilder {
     if (info_.fields.empty())
       throw std::logic_error(info_.name + ": a rule needs a field before it");
     return info_.fields.back();
+  }
+  void RuleFits(const char* rule, std::initializer_list<FieldValue::Kind> kinds) {
+    const FieldInfo& f = LastField();
+    for (FieldValue::Kind k : kinds)
+      if (f.kind == k) return;
+    throw std::logic_error(info_.name + "." + f.name + ": " + rule +
+                           " does not apply to a field of this type");
   }
 
   template <class D>

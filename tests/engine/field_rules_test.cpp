@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,32 @@ TEST_F(FieldRules, TemplateCopiesAreNamedByTheirInstance) {
   const std::string error = tw.world.log().lines().back().text;
   EXPECT_THAT(error, HasSubstr(":6: object 'S0' component 'Route' field 'target'"));
   EXPECT_THAT(error, HasSubstr(":6: object 'S1' component 'Route' field 'target'"));
+}
+
+// A rule the field's type cannot hold is refused when the class is registered.
+TEST(FieldRuleRegistration, ARuleThatDoesNotFitTheFieldIsAMistake) {
+  struct Wrong : eng::Component {
+    bool flag = false;
+    int count = 0;
+    std::string text;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(eng::ClassBuilder<Wrong>&)> declare;
+  };
+  const Case cases[] = {
+      {"required flag", [](auto& b) { b.Field("flag", &Wrong::flag).Required(); }},
+      {"count of a number", [](auto& b) { b.Field("count", &Wrong::count).MinCount(1); }},
+      {"range of a text", [](auto& b) { b.Field("text", &Wrong::text).Range(0, 1); }},
+      {"index as a text", [](auto& b) { b.Field("text", &Wrong::text).IndexInto("count"); }},
+      {"rule before any field", [](auto& b) { b.Required(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Registry reg;
+    auto builder = reg.Class<Wrong>("Wrong");
+    EXPECT_THROW(c.declare(builder), std::logic_error);
+  }
 }
 
 }  // namespace
