@@ -8,7 +8,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineClasses.h"
@@ -16,7 +15,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -300,24 +298,6 @@ void BM_RoutineScaling(benchmark::State& state) {
   SchedulerScaling<MakeRoutines>(state);
 }
 BENCHMARK(BM_RoutineScaling);
-
-// ---- a stored value read every frame -----------------------------------------------------------
-
-// A menu that shows the coin balance reads it each frame; after the first read the store answers
-// from memory. Baseline: the same lookup in a plain hash map.
-void BM_StoredValueRead(benchmark::State& state) {
-  eng::KeyValueStore store(":memory:");
-  store.SetInt("Coins", 1200);
-  for (auto _ : state) benchmark::DoNotOptimize(store.GetInt("Coins", 0));
-}
-BENCHMARK(BM_StoredValueRead);
-
-void BM_PlainMapRead(benchmark::State& state) {
-  std::unordered_map<std::string, int> map{{"Coins", 1200}};
-  const std::string key = "Coins";
-  for (auto _ : state) benchmark::DoNotOptimize(map.find(key)->second);
-}
-BENCHMARK(BM_PlainMapRead);
 
 // ---- scene loading ----------------------------------------------------------------------------
 

@@ -338,6 +338,7 @@ void World::RunFrame(double realStep) {
   time_.deltaTime = realStep * time_.timeScale;
   time_.unscaledTime += realStep;
   time_.time += time_.deltaTime;
+  store_->BeginFrame();  // the frame's writes land together, at its end
 
   RunStarts();                                             // (2) pending starts
   RunPhysics();                                            // (3) physics steps and overlap events
@@ -350,6 +351,7 @@ void World::RunFrame(double realStep) {
   RunDestruction();             // (10) destruction, then any scene switch
   scenes_->RunPending();
   CompactLists();
+  store_->EndFrame();  // (10) commit the frame's writes before it is drawn
 }
 
 // Entries added during the pass wait for the next one; removed ones leave holes that are skipped.

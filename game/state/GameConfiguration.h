@@ -38,6 +38,7 @@ class GameConfiguration : public eng::Component {
   // registration) and unbinds it before it goes, unless another world has bound its own since.
   static void BindStore(eng::KeyValueStore* store);
   static void UnbindStore(const eng::KeyValueStore* store);
+  static eng::KeyValueStore* BoundStore() { return store_; }
 
   void OnWake() override;  // survives scene loads
 

@@ -16,6 +16,7 @@
 #include "game/tasks/ITSTyreRotation.h"
 #include "game/tasks/Items_Handler.h"
 #include "game/tasks/Objects_Handler.h"
+#include "game/tasks/RegisterHome.h"
 #include "game/tasks/TriggerAction.h"
 #include "game/tasks/TypingText.h"
 #include "game/tasks/TyreBlastAnim.h"
@@ -193,7 +194,7 @@ void RegisterTasksClasses(eng::Registry& reg) {
       .Routine("Open_Delay", &Door_Action::Open_Delay)
       .Static("instance", &Door_Action::instance);
 
-  reg.Class<Walk_Handler>("Walk_Handler").Static("IsMove", &Walk_Handler::IsMove);
+  RegisterHomeTaskClasses(reg);
 }
 
 }  // namespace game
