@@ -42,6 +42,8 @@ struct Options {
   bool quiet = false;
   // Classes registered after the game's (examples and tests of the runner).
   std::function<void(eng::Registry&)> moreClasses;
+  // Called after every frame the runner runs (the window draws there); false ends the run.
+  std::function<bool(eng::World&)> onFrame;
 };
 
 inline constexpr int kExitOk = 0;
@@ -109,6 +111,7 @@ class Runner {
   bool launched_ = false;
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
+  bool stopped_ = false;                                             // onFrame ended the run
 };
 
 }  // namespace runner
