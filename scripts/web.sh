@@ -111,7 +111,17 @@ build_libraries() {
 if [ ! -f "$PREFIX/versions" ]; then
   echo "web: building the libraries for the web into $CACHE (once, a few minutes)"
   start=$SECONDS
-  build_libraries
+  mkdir -p "$(dirname "$CACHE")"
+  # The libraries' own compiler chatter goes to a log, shown when something fails.
+  set +e
+  (set -e; build_libraries) >"$CACHE.log" 2>&1
+  rc=$?
+  set -e
+  if ((rc)); then
+    tail -n 40 "$CACHE.log"
+    echo "web: building the libraries failed (log: $CACHE.log)" >&2
+    exit "$rc"
+  fi
   echo "web: libraries ready in $((SECONDS - start)) s"
 else
   echo "web: libraries from the cache ($(cat "$PREFIX/versions"))"
