@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
+#include <ctime>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@ namespace eng {
 class World;
 class SceneObject;
 class Settings;
+class Button;
 }  // namespace eng
 
 namespace runner {
@@ -44,6 +47,15 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // a failed expectation or a runtime failure
 inline constexpr int kExitUsage = 2;   // command line, script, settings or start scene unusable
 
+// The fixed step's bounds: finer steps would make a bounded wait run without end in practice.
+inline constexpr double kMinStep = 0.0001;  // as the command line's message says
+inline constexpr double kMaxStep = 1.0;
+
+inline constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+
+// The local clock of every headless run until a script sets it: 2025-01-01 12:00:00.
+std::tm HeadlessClock();
+
 // Returns an error text, empty on success.
 std::string ParseCommandLine(int argc, const char* const* argv, Options& out);
 const char* Usage();
@@ -64,9 +76,13 @@ class Runner {
   eng::World* world() const { return world_.get(); }
 
  private:
+  friend struct StepActions;
   class Resolver;
 
   int Start();
+  eng::RefResolver* resolver() const;
+  int Launch();  // store, world, settings, build list and start scene, as a new process would
+  bool Restart(const Step& step);
   int Play();
   void RunFrames(long long frames, bool stopOnQuit);
   bool Execute(const Step& step);
@@ -76,6 +92,8 @@ class Runner {
   eng::Component* ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls);
   bool Load(const Step& step);
   bool Walk(const Step& step);
+  // Checks that a pointer could press the object's Button; returns why not, empty when it can.
+  std::string Refusal(const std::string& path, eng::Button*& button);
   bool ButtonStep(const Step& step);
   std::string StorePath(eng::Settings& settings) const;
 
@@ -88,6 +106,10 @@ class Runner {
   std::unique_ptr<eng::World> world_;
   ParsedScript script_;
   bool stopped_ = false;  // onFrame ended the run
+  std::vector<std::pair<std::string, std::string>> launchStatics_;  // formatted at launch
+  bool launched_ = false;
+  std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
+  std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
 };
 
 }  // namespace runner
