@@ -3,9 +3,9 @@
 // language are described in docs/scripts.md.
 #pragma once
 
-#include <functional>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -105,11 +105,11 @@ class Runner {
   std::vector<std::string> earlyErrors_;  // store errors raised before the world exists
   std::unique_ptr<eng::World> world_;
   ParsedScript script_;
-  bool stopped_ = false;  // onFrame ended the run
   std::vector<std::pair<std::string, std::string>> launchStatics_;  // formatted at launch
   bool launched_ = false;
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
+  bool stopped_ = false;  // onFrame ended the run
 };
 
 }  // namespace runner

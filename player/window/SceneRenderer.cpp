@@ -44,10 +44,11 @@ void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   float lit = 1.0;
-  if (uShadows == 1) {
+  if (uShadows == 1 && diffuse > 0.0) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    float bias = 0.002 + 0.006 * (1.0 - diffuse);  // more where the light grazes the surface
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-      lit = p.z - 0.004 > texture(uShadowMap, p.xy).r ? 0.35 : 1.0;
+      lit = p.z - bias > texture(uShadowMap, p.xy).r ? 0.35 : 1.0;
   }
   fragColor = vec4(uColor.rgb * (0.5 + 0.5 * diffuse * lit), uColor.a);
 }
@@ -388,7 +389,10 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
     DrawItems(shadowProgram_, lightViewProj, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 

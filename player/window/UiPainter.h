@@ -43,8 +43,7 @@ class UiPainter {
  public:
   static constexpr float kReferenceHeight = 720.0f;
 
-  // `font` is the UI font, loaded at `fontPixels`.
-  UiPainter(ImFont* font, float fontPixels) : font_(font), fontPixels_(fontPixels) {}
+  explicit UiPainter(ImFont* font) : font_(font) {}
 
   // Draws every shown canvas. `hover` and `held` are the object under the pointer and the one
   // the pointer went down on, for the button looks.
@@ -69,7 +68,6 @@ class UiPainter {
   Box RectOf(eng::SceneObject& o) const;
 
   ImFont* font_;
-  float fontPixels_;
   float scale_ = 1.0f;
   glm::vec2 window_{0.0f};
   const eng::SceneObject* hover_ = nullptr;

@@ -299,7 +299,7 @@ bool Player::Open(std::string& why) {
     why = "the UI renderer did not start";
     return false;
   }
-  painter_ = std::make_unique<UiPainter>(font_, kFontPixels);
+  painter_ = std::make_unique<UiPainter>(font_);
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
   last_ = std::chrono::steady_clock::now();
@@ -760,6 +760,36 @@ int RunWindowed(runner::Options options, const WindowOptions& window, std::ostre
   const int code = r.Run();
   p->Finish(r.world());
   return code;
+}
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  WindowOptions windowOptions;
+  if (std::string e = TakeWindowOptions(args, windowOptions); !e.empty()) {
+    std::cerr << "familydays: " << e << " (see --help)\n";
+    return runner::kExitUsage;
+  }
+  std::vector<const char*> rest;
+  for (const std::string& a : args) rest.push_back(a.c_str());
+  runner::Options options;
+  if (std::string e = runner::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), options);
+      !e.empty()) {
+    std::cerr << "familydays: " << e << " (see --help)\n";
+    return runner::kExitUsage;
+  }
+  if (options.help) {
+    std::cout << runner::Usage() << WindowUsage();
+    return runner::kExitOk;
+  }
+  if (options.headless && (!windowOptions.screenshots.empty() || !windowOptions.record.empty()))
+    std::cerr << "familydays: --screenshot and --record need the window; ignored with --headless\n";
+  if (!options.headless) {
+    if (DisplayAvailable(windowOptions))
+      return RunWindowed(options, windowOptions, std::cout, std::cerr);
+    std::cerr << "familydays: no display; running headless\n";
+  }
+  runner::Runner r(options, std::cout, std::cerr);
+  return r.Run();
 }
 
 }  // namespace window

@@ -40,6 +40,10 @@ const char* WindowUsage();
 // implied by --screenshot and --record). Picks the offscreen video driver when needed.
 bool DisplayAvailable(WindowOptions& options);
 
+// The executable's entry with the window built: the window's and the runner's options, then the
+// window when a display exists, else headless (saying so in one line).
+int Main(int argc, char** argv);
+
 // Runs the game in the window. When the window cannot be opened it says why in one line on `err`
 // and runs headless; `opened` tells which happened.
 int RunWindowed(runner::Options options, const WindowOptions& window, std::ostream& out,

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/core/SceneObject.h"
+#include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
 #include "player/window/WindowPlayer.h"
 
@@ -249,4 +252,26 @@ TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
   }
   EXPECT_EQ(window::UiPainter::Caption("PlayButton"), "Play");
   EXPECT_EQ(window::UiPainter::Caption("NextDialog"), "Next Dialog");
+}
+
+TEST(SynthTest, EveryClipSoundsWithinRange) {
+  // Clip names the scenes use: effects, the click, loops for music and warnings.
+  struct Case {
+    const char* clip;
+    bool loop;
+  };
+  const Case cases[] = {
+      {"click", false}, {"effects", false}, {"buzzer", false}, {"theme", true}, {"hurry", true}};
+  std::vector<std::vector<float>> rendered;
+  for (const Case& c : cases) {
+    std::vector<float> s = window::Synth::Render(c.clip, c.loop);
+    ASSERT_FALSE(s.empty()) << c.clip;
+    float peak = 0.0f;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.05f) << c.clip << " is silent";
+    EXPECT_LE(peak, 1.0f) << c.clip << " clips";
+    for (const auto& other : rendered) EXPECT_NE(s, other) << c.clip;
+    rendered.push_back(std::move(s));
+  }
+  EXPECT_LT(rendered[0].size(), rendered[1].size());  // a click is shorter than an effect
 }
