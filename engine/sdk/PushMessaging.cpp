@@ -99,9 +99,10 @@ void PushMessaging::DefaultApp() {
 void PushMessaging::IssueToken() {
   token_ = runtime_.world().settings().Get("push.token");
   if (token_.empty()) {
-    std::random_device rd;
+    // The stand-in service issues the same token every run, so a run's output repeats exactly.
+    std::mt19937 gen(0x5eed);
     static constexpr char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) token_ += kHex[rd() % 16];
+    for (int i = 0; i < 32; ++i) token_ += kHex[gen() % 16];
   }
   auto handlers = tokenHandlers_;
   runtime_.Post([handlers, token = token_] {

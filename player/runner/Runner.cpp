@@ -43,6 +43,7 @@ const char* Usage() {
          "  --store PATH        key-value store file (default: $FAMILYDAYS_STORE, else the\n"
          "                      data folder's prefs.db)\n"
          "  --fresh-store       delete the store file (and its -wal, -shm) first\n"
+         "  --commit-marker     print a line for every store commit once it is on disk\n"
          "  --settings PATH     settings YAML file\n"
          "  --dump              print the scene dump at exit\n"
          "  --quiet             do not echo log lines\n"
@@ -57,6 +58,15 @@ bool ReadSeconds(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto r = std::from_chars(text.data(), end, out);
   return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+// The marker a kill harness reads: what it shows has reached the disk, so it was acknowledged.
+std::function<void(const std::vector<eng::KeyValueStore::Entry>&)> PrintCommit(std::ostream& out) {
+  return [&out](const std::vector<eng::KeyValueStore::Entry>& written) {
+    std::string line = "store commit:";
+    for (const auto& [key, value] : written) line += " " + key + "=" + value;
+    out << line << std::endl;
+  };
 }
 
 }  // namespace
@@ -93,6 +103,8 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
       e = flag(out.help);
     } else if (arg == "--fresh-store") {
       e = flag(out.freshStore);
+    } else if (arg == "--commit-marker") {
+      e = flag(out.commitMarker);
     } else if (arg == "--dump") {
       e = flag(out.dump);
     } else if (arg == "--quiet") {
@@ -276,6 +288,7 @@ int Runner::Launch() {
     err_ << "cannot open the store: " << e.what() << "\n";
     return kExitFailed;
   }
+  if (options_.commitMarker) store->SetCommitListener(PrintCommit(out_));
   world_ = std::make_unique<eng::World>(registry_, std::move(store));
   game::GameConfiguration::BindStore(&world_->store());
   if (options_.quiet) {

@@ -36,6 +36,7 @@ struct Options {
   double step = 1.0 / 60.0;
   std::string store;  // empty: $FAMILYDAYS_STORE, else <data folder>/prefs.db
   bool freshStore = false;
+  bool commitMarker = false;  // "store commit: key=value ..." on stdout after each commit
   std::string settings;
   bool dump = false;
   bool quiet = false;
@@ -109,7 +110,7 @@ class Runner {
   bool launched_ = false;
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
-  bool stopped_ = false;  // onFrame ended the run
+  bool stopped_ = false;                                             // onFrame ended the run
 };
 
 }  // namespace runner

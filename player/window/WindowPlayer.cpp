@@ -182,9 +182,9 @@ bool DisplayAvailable(WindowOptions& options) {
 
 class Player {
  public:
-  Player(const runner::Options& options, const WindowOptions& window, std::ostream& out,
-         std::ostream& err)
-      : options_(options), window_(window), out_(out), err_(err) {}
+  Player(const runner::Options& options, const WindowOptions& window, bool endAfterShots,
+         std::ostream& out, std::ostream& err)
+      : options_(options), window_(window), endAfterShots_(endAfterShots), out_(out), err_(err) {}
   ~Player();
 
   bool Open(std::string& why);
@@ -212,6 +212,7 @@ class Player {
 
   runner::Options options_;
   WindowOptions window_;
+  bool endAfterShots_;
   std::ostream& out_;
   std::ostream& err_;
   SDL_Window* sdlWindow_ = nullptr;
@@ -729,10 +730,7 @@ bool Player::Frame(eng::World& world) {
   last_ = done;
 
   // Screenshots alone (no script, no run time) end the run after the last one.
-  const bool free = !options_.scriptText && options_.script.empty();
-  if (free && !window_.screenshots.empty() && nextShot_ == window_.screenshots.size() &&
-      options_.runSeconds && *options_.runSeconds >= 1e8)
-    return false;
+  if (endAfterShots_ && nextShot_ == window_.screenshots.size()) return false;
   return true;
 }
 
@@ -741,10 +739,12 @@ bool Player::Frame(eng::World& world) {
 int RunWindowed(runner::Options options, const WindowOptions& window, std::ostream& out,
                 std::ostream& err, bool* opened) {
   runner::Options windowed = options;
-  // A window plays until it is closed unless a script or a run time says otherwise.
-  if (!windowed.runSeconds && !windowed.scriptText && windowed.script.empty())
-    windowed.runSeconds = 1e9;
-  auto player = std::make_unique<Player>(windowed, window, out, err);
+  // A window plays until it is closed unless a script or a run time says otherwise; offscreen,
+  // nobody closes it, so an open-ended run keeps the runner's limit.
+  const bool openEnded = !options.runSeconds && !options.scriptText && options.script.empty();
+  if (openEnded && !window.offscreen) windowed.runSeconds = 1e9;
+  auto player = std::make_unique<Player>(windowed, window, openEnded && !window.screenshots.empty(),
+                                         out, err);
   std::string why;
   if (!player->Open(why)) {
     player.reset();

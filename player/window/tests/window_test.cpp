@@ -92,6 +92,37 @@ bool ClickAt(const std::vector<window::DrawnWidget>& drawn, const std::string& p
   return false;
 }
 
+// Presses on the left end of a slider's drawn track, drags to `fraction` of it, and lets go.
+bool DragSlider(const std::vector<window::DrawnWidget>& drawn, const std::string& path,
+                float fraction) {
+  for (const auto& d : drawn) {
+    if (!d.object || d.object->path() != path) continue;
+    const int y = static_cast<int>(d.box.center().y);
+    const int from = static_cast<int>(d.box.min.x + 2);
+    const int to = static_cast<int>(d.box.min.x + d.box.size().x * fraction);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = from;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = to;
+    e.motion.y = y;
+    e.motion.xrel = to - from;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = to;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    return true;
+  }
+  return false;
+}
+
 void PushKey(SDL_Keycode key, bool down) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -204,6 +235,7 @@ TEST(WindowTest, RecordedSessionReplaysHeadlessToTheSameDump) {
     if (frame == 5) ClickAt(drawn, "Canvas/RewardPanel/Close");
     if (frame == 12) ClickAt(drawn, "Canvas/MainPanel/SettingButton");
     if (frame == 20) ClickAt(drawn, "Canvas/SettingPanel/Low");
+    if (frame == 22) DragSlider(drawn, "Canvas/SettingPanel/MusicSlider", 0.3f);
     if (frame == 24) PushKey(SDLK_w, true);
     if (frame == 30) PushKey(SDLK_w, false);
     if (frame == 34) ClickAt(drawn, "Canvas/SettingPanel/Close");
@@ -215,8 +247,9 @@ TEST(WindowTest, RecordedSessionReplaysHeadlessToTheSameDump) {
   std::ifstream in(record);
   std::stringstream text;
   text << in.rdbuf();
-  for (const char* line : {"click Canvas/MainPanel/SettingButton", "click Canvas/SettingPanel/Low",
-                           "axis Vertical 1", "key w down"})
+  for (const char* line :
+       {"click Canvas/MainPanel/SettingButton", "click Canvas/SettingPanel/Low", "axis Vertical 1",
+        "key w down", "call Canvas/SettingPanel/MusicSlider Slider SetValue 0"})
     EXPECT_NE(text.str().find(line), std::string::npos) << line << " not in\n" << text.str();
   Outcome replay = Headless(Base("MainMenu", text.str()));
   ASSERT_EQ(replay.code, 0) << replay.err;
