@@ -64,14 +64,6 @@ TEST(UnusedClasses, EveryGameClassAppearsInSomeScene) {
   std::string unused;
   for (const auto& name : classes)
     if (!placed.count(name)) unused += (unused.empty() ? "" : ", ") + name;
-  // The mission framework's behaviours live in the mission and ad test scenes; until the build
-  // list holds them the check can only report.
-  const YAML::Node build = YAML::LoadFile((fs::path(FD_SOURCE_DIR) / "scenes/build.yaml").string());
-  bool missions = false;
-  for (const auto& scene : build["scenes"])
-    if (scene["name"] && scene["name"].Scalar() == "MissionMenu") missions = true;
-  if (!missions && !unused.empty())
-    GTEST_SKIP() << "no mission scenes in the build list yet; classes in no scene file: " << unused;
   EXPECT_TRUE(unused.empty()) << "classes in no scene file: " << unused;
 }
 
