@@ -503,7 +503,7 @@ bool Runner::Execute(const Step& step) {
         eng::Arg arg;
         if (const eng::OpInfo* op = c->classInfo()->FindOp(step.member); op && step.hasArg) {
           try {
-            arg = eng::ParseArg(op->arg, YAML::Node(step.arg.text), ctx);
+            arg = eng::ParseArg(op->arg, eng::Node::Scalar(step.arg.text), ctx);
           } catch (const eng::ParseError& e) {
             return Error(step, e.what());
           }
@@ -525,8 +525,6 @@ bool Runner::Execute(const Step& step) {
           var->parse(step.yaml, ctx);
         } catch (const eng::ParseError& e) {
           return Error(step, step.name + ": " + e.what());
-        } catch (const YAML::Exception& e) {
-          return Error(step, step.name + ": " + e.msg);
         }
         return true;
       }

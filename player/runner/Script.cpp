@@ -8,6 +8,7 @@
 
 #include "engine/core/Codec.h"
 #include "engine/core/Registry.h"
+#include "engine/scene/Yaml.h"
 
 namespace runner {
 
@@ -343,7 +344,7 @@ std::string LineParser::CallTarget() {
   if (op->arg == eng::ArgKind::Object || op->arg == eng::ArgKind::String) return {};
   try {
     eng::CodecContext ctx{registry_, nullptr};
-    eng::ParseArg(op->arg, YAML::Node(step_.arg.text), ctx);
+    eng::ParseArg(op->arg, eng::Node::Scalar(step_.arg.text), ctx);
   } catch (const eng::ParseError& e) {
     return what + ": " + e.what();
   }
@@ -435,12 +436,12 @@ std::string LineParser::Parse() {
       step_.name = Arg(0);
       if (auto e = Static(step_.name); !e.empty()) return e;
       if (args_[1].quoted) {
-        step_.yaml = YAML::Node(args_[1].text);
+        step_.yaml = eng::Node::Scalar(args_[1].text);
       } else {
         try {
-          step_.yaml = YAML::Load(args_[1].text);
-        } catch (const YAML::Exception& e) {
-          return "cannot read the value '" + Arg(1) + "': " + e.msg;
+          step_.yaml = eng::ParseYamlValue(args_[1].text);
+        } catch (const eng::ParseError& e) {
+          return "cannot read the value '" + Arg(1) + "': " + e.what();
         }
       }
       return {};

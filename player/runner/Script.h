@@ -2,11 +2,11 @@
 // last line never costs a long run. docs/scripts.md is the public description of the language.
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Node.h"
 
 namespace eng {
 class Registry;
@@ -92,10 +92,10 @@ struct Step {
   std::vector<double> numbers;     // seconds, frames, coordinates, colour, speed, amounts
   bool flag = false;               // true/false, down/up
   bool hasArg = false;
-  Token arg;        // call argument; expected value as written
-  Value expected;   // expect field / var
-  YAML::Node yaml;  // set
-  KeyValue key;     // setkey / expect key
+  Token arg;       // call argument; expected value as written
+  Value expected;  // expect field / var
+  eng::Node yaml;  // set
+  KeyValue key;    // setkey / expect key
 };
 
 struct ParsedScript {

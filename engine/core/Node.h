@@ -1,0 +1,66 @@
+// A parsed value of a data file (a scene, the settings, a value written in a script): null, a
+// scalar text, a list or a mapping, each with the line it was written on. Codecs read field
+// values from it; engine/scene makes it from YAML text, so nothing else sees the parser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Node {
+ public:
+  enum class Kind : std::uint8_t { Null, Scalar, Sequence, Map };
+
+  Node() = default;
+  explicit Node(Kind kind, int line = 0) : kind_(kind), line_(line) {}
+  static Node Scalar(std::string text, int line = 0) {
+    Node n(Kind::Scalar, line);
+    n.text_ = std::move(text);
+    return n;
+  }
+  // A null node without a line, for keys that are left out.
+  static const Node& Missing();
+
+  Kind kind() const { return kind_; }
+  bool IsNull() const { return kind_ == Kind::Null; }
+  bool IsScalar() const { return kind_ == Kind::Scalar; }
+  bool IsSequence() const { return kind_ == Kind::Sequence; }
+  bool IsMap() const { return kind_ == Kind::Map; }
+  // 1-based; 0 when the node was made in code.
+  int line() const { return line_; }
+  void SetLine(int line) { line_ = line; }
+
+  // The scalar's text as written (unquoted); for null, what was written ("", "~", "null").
+  const std::string& text() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+
+  // Entries of a list or a mapping; 0 for scalars and null.
+  std::size_t size() const { return IsMap() ? items_.size() / 2 : items_.size(); }
+  const Node& operator[](std::size_t i) const { return items_[i]; }
+  const Node& key(std::size_t i) const { return items_[2 * i]; }
+  const Node& value(std::size_t i) const { return items_[2 * i + 1]; }
+  Node& value(std::size_t i) { return items_[2 * i + 1]; }
+  // The value under a scalar key of a mapping, or null when absent (or not a mapping).
+  const Node* Find(std::string_view key) const;
+  // Replaces the value under key, or adds the entry at the end.
+  void Set(const std::string& key, Node value);
+  void Push(Node item) { items_.push_back(std::move(item)); }
+
+  // Lists: the items; mappings: key, value, key, value, ...
+  std::vector<Node>& items() { return items_; }
+  const std::vector<Node>& items() const { return items_; }
+
+  // This node and everything below it.
+  std::size_t Count() const;
+
+ private:
+  Kind kind_ = Kind::Null;
+  int line_ = 0;
+  std::string text_;
+  std::vector<Node> items_;
+};
+
+}  // namespace eng
