@@ -38,14 +38,32 @@ double Settings::GetDouble(const std::string& key, double fallback) const {
   }
 }
 
-std::string Settings::LoadFile(const std::string& path) {
-  // A settings file is a handful of lines; anything near these limits is not one.
+namespace {
+
+// A settings file is a handful of lines; anything near these limits is not one.
+YamlLimits SettingsLimits() {
   YamlLimits limits;
   limits.maxBytes = 1 << 20;
   limits.maxDepth = 16;
   limits.maxNodes = 100'000;
+  return limits;
+}
+
+}  // namespace
+
+std::string Settings::LoadFile(const std::string& path) {
   Node root;
-  if (std::string e = LoadYamlFile(path, limits, root); !e.empty()) return e;
+  if (std::string e = LoadYamlFile(path, SettingsLimits(), root); !e.empty()) return e;
+  return Apply(root, path);
+}
+
+std::string Settings::LoadText(std::string_view text, const std::string& label) {
+  Node root;
+  if (std::string e = ParseYaml(text, label, SettingsLimits(), root); !e.empty()) return e;
+  return Apply(root, label);
+}
+
+std::string Settings::Apply(const Node& root, const std::string& path) {
   if (!root.IsMap())
     return path + ":" + std::to_string(root.line()) + ": expected a mapping of settings";
   std::map<std::string, std::string> read;

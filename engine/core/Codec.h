@@ -212,6 +212,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // ...);`
 template <class R, class F>
 struct RecordField {
+  // A constructor, not only aggregate initialisation, so `RecordField("a", &R::a)` works on
+  // every supported compiler.
+  constexpr RecordField(const char* n, F R::*m) : name(n), member(m) {}
   const char* name;
   F R::*member;
 };

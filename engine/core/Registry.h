@@ -236,6 +236,7 @@ ClassBuilder<T>& ClassBuilder<T>::Static(const std::string& name, V* variable) {
                                    if constexpr (std::is_const_v<V>) {
                                      (void)n;
                                      (void)ctx;
+                                     (void)variable;
                                      throw ParseError("read-only");
                                    } else {
                                      Codec<Plain>::Parse(n, *variable, ctx);

@@ -1,0 +1,39 @@
+// libFuzzer entry: the store opened on a file of any bytes either reads it or sets it aside and
+// starts empty; either way it then works. Files live in a folder of this process (on tmpfs when
+// FUZZ_STORE_DIR says so, for speed) and are removed after each input.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fs::path dir = [] {
+    const char* base = std::getenv("FUZZ_STORE_DIR");
+    fs::path d = fs::path(base && *base ? base : fs::temp_directory_path().string()) /
+                 ("store-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return d;
+  }();
+  const fs::path file = dir / "store.db";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  {
+    eng::KeyValueStore store(file.string(), [](const std::string&) {});
+    (void)store.Entries();
+    store.SetInt("fuzz.check", 7);
+    if (store.GetInt("fuzz.check") != 7) __builtin_trap();  // a store that opened must work
+  }
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);
+  return 0;
+}
