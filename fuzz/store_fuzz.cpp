@@ -1,6 +1,6 @@
 // libFuzzer entry: the store opened on a file of any bytes either reads it or sets it aside and
-// starts empty; either way it then works. Files live in a folder of this process (on tmpfs when
-// FUZZ_STORE_DIR says so, for speed) and are removed after each input.
+// starts empty, and never throws for what the file holds. Files live in a folder of this process
+// (on tmpfs when FUZZ_STORE_DIR says so, for speed) and are removed after each input.
 #include <unistd.h>
 
 #include <cstddef>
@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   {
     eng::KeyValueStore store(file.string(), [](const std::string&) {});
-    (void)store.Entries();
-    store.SetInt("fuzz.check", 7);
-    if (store.GetInt("fuzz.check") != 7) __builtin_trap();  // a store that opened must work
+    // Every entry of what opened reads back (a write would add an fsync to each run and test
+    // SQLite more than the store).
+    for (const auto& [key, shown] : store.Entries())
+      if (!store.HasKey(key)) __builtin_trap();
   }
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);

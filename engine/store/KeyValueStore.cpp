@@ -48,7 +48,11 @@ constexpr int kBusyTimeoutMs = 2000;
 
 bool IsDamage(int rc) {
   rc &= 0xff;
-  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+  // The statements here are fixed, so these come from the file's own header or schema: a plain
+  // error ("unsupported file format"), a header that forbids writing, or one SQLite cannot
+  // decode ("out of memory" for an unknown text encoding).
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_ERROR ||
+         rc == SQLITE_READONLY || rc == SQLITE_NOMEM;
 }
 
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
