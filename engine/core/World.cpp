@@ -15,6 +15,8 @@ namespace eng {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-9;  // game time is summed from many small steps
+// 20 s of game time per frame at the default step; beyond that the frame would never end.
+constexpr int kMaxPhysicsStepsPerFrame = 1000;
 
 void CollectActive(SceneObject& o, std::vector<SceneObject*>& out) {
   if (!o.activeInHierarchy()) return;
@@ -365,7 +367,15 @@ void World::RunStarts() {
 
 void World::RunPhysics() {
   time_.physicsAccumulator += time_.deltaTime;
-  while (time_.physicsAccumulator + kTimeEpsilon >= time_.fixedDeltaTime) {
+  for (int steps = 0; time_.physicsAccumulator + kTimeEpsilon >= time_.fixedDeltaTime; ++steps) {
+    if (steps == kMaxPhysicsStepsPerFrame) {
+      if (!physicsBehindLogged_)
+        log_.Info("Physics fell behind: more than " + std::to_string(kMaxPhysicsStepsPerFrame) +
+                  " steps in one frame; the rest is dropped");
+      physicsBehindLogged_ = true;
+      time_.physicsAccumulator = 0;
+      break;
+    }
     time_.physicsAccumulator -= time_.fixedDeltaTime;
     for (std::size_t i = 0, n = lists_[1].size(); i < n; ++i)
       if (Component* c = lists_[1][i]) c->OnStep();

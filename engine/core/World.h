@@ -187,6 +187,7 @@ class World {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Application> app_;
   Time time_;
+  bool physicsBehindLogged_ = false;  // the dropped-steps line is written once
   bool quitRequested_ = false;
   std::uint64_t structureVersion_ = 0;
 
