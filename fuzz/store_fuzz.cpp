@@ -29,10 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   {
     eng::KeyValueStore store(file.string(), [](const std::string&) {});
-    // Every entry of what opened reads back (a write would add an fsync to each run and test
-    // SQLite more than the store).
-    for (const auto& [key, shown] : store.Entries())
-      if (!store.HasKey(key)) __builtin_trap();
+    // Every entry of what opened can be read (a value of a type the store does not write, a
+    // blob or null, reads as absent). No writes: each would add an fsync to every run.
+    for (const auto& [key, shown] : store.Entries()) {
+      (void)store.HasKey(key);
+      (void)store.GetString(key);
+      (void)store.GetInt(key);
+    }
   }
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);

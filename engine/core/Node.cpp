@@ -7,6 +7,16 @@ const Node& Node::Missing() {
   return missing;
 }
 
+const std::string& Node::EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+const std::vector<Node>& Node::EmptyItems() {
+  static const std::vector<Node> empty;
+  return empty;
+}
+
 const Node* Node::Find(std::string_view key) const {
   if (!IsMap()) return nullptr;
   for (std::size_t i = 0; i + 1 < items_.size(); i += 2)
@@ -15,6 +25,7 @@ const Node* Node::Find(std::string_view key) const {
 }
 
 void Node::Set(const std::string& key, Node value) {
+  if (!IsMap()) return;
   for (std::size_t i = 0; i + 1 < items_.size(); i += 2)
     if (items_[i].IsScalar() && items_[i].text_ == key) {
       items_[i + 1] = std::move(value);
@@ -26,7 +37,7 @@ void Node::Set(const std::string& key, Node value) {
 
 std::size_t Node::Count() const {
   std::size_t n = 1;
-  for (const Node& c : items_) n += c.Count();
+  for (const Node& c : items()) n += c.Count();
   return n;
 }
 

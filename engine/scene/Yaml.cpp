@@ -150,7 +150,8 @@ class TreeBuilder {
 
   static void Relines(Node& n, int line) {
     n.SetLine(line);
-    for (Node& c : n.items()) Relines(c, line);
+    if (n.IsSequence() || n.IsMap())
+      for (Node& c : n.items()) Relines(c, line);
   }
 
   void Add(Node n, std::size_t) {
