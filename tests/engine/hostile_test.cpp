@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, testing::ValuesIn(kCases),
 
 // Damaged store files found by fuzzing: each is set aside and an empty store works in its place.
 TEST(HostileStore, DamagedFilesAreSetAsideNotThrown) {
-  for (const char* name :
-       {"store_schema_format.store", "store_readonly_header.store", "store_bad_encoding.store"}) {
+  for (const char* name : {"store_schema_format.store", "store_readonly_header.store",
+                           "store_bad_encoding.store", "store_huge_record.store"}) {
     SCOPED_TRACE(name);
     probe::TempDir dir;
     const std::string path = dir.File("prefs.db");
