@@ -1,11 +1,14 @@
-// A store write against the cheapest durable write SQLite can do on the same kind of file: one
-// prepared INSERT OR REPLACE, same table, same pragmas. The two figures should stay close.
+// The store beside the strongest alternatives for each of its jobs: a frame's writes against
+// one raw SQLite transaction of the same writes on a file with the same settings, a read against
+// a plain hash-map lookup, and a frame without writes against the cheapest system call.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
@@ -34,28 +37,32 @@ class BenchFile {
   std::string path_;
 };
 
-// A few settings rewritten over and over, as a game does.
+constexpr int kWritesPerFrame = 100;
+
+// The keys a game keeps: a few dozen, rewritten over and over.
 std::vector<std::string> Keys() {
   std::vector<std::string> keys;
   for (int i = 0; i < 64; ++i) keys.push_back("settings.key" + std::to_string(i));
   return keys;
 }
 
-void BM_KeyValueStoreSetInt(benchmark::State& state) {
+void BM_StoreFrameWrites(benchmark::State& state) {
   BenchFile file("store");
   eng::KeyValueStore store(file.path(),
                            [&](const std::string& line) { state.SkipWithError(line.c_str()); });
   const std::vector<std::string> keys = Keys();
-  int i = 0;
+  int n = 0;
   for (auto _ : state) {
-    store.SetInt(keys[static_cast<size_t>(i) % keys.size()], i);
-    ++i;
+    store.BeginFrame();
+    for (int i = 0; i < kWritesPerFrame; ++i, ++n)
+      store.SetInt(keys[static_cast<size_t>(n) % keys.size()], n);
+    store.EndFrame();
   }
-  state.SetItemsProcessed(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kWritesPerFrame);
 }
-BENCHMARK(BM_KeyValueStoreSetInt)->UseRealTime();
+BENCHMARK(BM_StoreFrameWrites)->UseRealTime();
 
-void BM_RawSqliteInsert(benchmark::State& state) {
+void BM_RawSqliteTransaction(benchmark::State& state) {
   BenchFile file("raw");
   // The store makes the file, so the table is exactly the store's.
   { eng::KeyValueStore make(file.path()); }
@@ -70,19 +77,67 @@ void BM_RawSqliteInsert(benchmark::State& state) {
     state.SkipWithError(sqlite3_errmsg(db));
   }
   const std::vector<std::string> keys = Keys();
-  int i = 0;
+  int n = 0;
   for (auto _ : state) {
-    const std::string& key = keys[static_cast<size_t>(i) % keys.size()];
-    sqlite3_bind_text64(insert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(insert, 2, i);
-    if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_reset(insert);
-    ++i;
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kWritesPerFrame; ++i, ++n) {
+      const std::string& key = keys[static_cast<size_t>(n) % keys.size()];
+      sqlite3_bind_text64(insert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      sqlite3_bind_int(insert, 2, n);
+      if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+      sqlite3_reset(insert);
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+      state.SkipWithError(sqlite3_errmsg(db));
   }
-  state.SetItemsProcessed(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kWritesPerFrame);
   sqlite3_finalize(insert);
   sqlite3_close(db);
 }
-BENCHMARK(BM_RawSqliteInsert)->UseRealTime();
+BENCHMARK(BM_RawSqliteTransaction)->UseRealTime();
+
+void BM_StoreRead(benchmark::State& state) {
+  BenchFile file("read");
+  eng::KeyValueStore store(file.path());
+  const std::vector<std::string> keys = Keys();
+  {
+    eng::KeyValueStore::Batch batch(store);
+    for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i));
+  }
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(store.GetInt(keys[i++ % keys.size()]));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StoreRead);
+
+void BM_PlainMapLookup(benchmark::State& state) {
+  const std::vector<std::string> keys = Keys();
+  std::unordered_map<std::string, int> map;
+  for (size_t i = 0; i < keys.size(); ++i) map[keys[i]] = static_cast<int>(i);
+  size_t i = 0;
+  for (auto _ : state) {
+    auto it = map.find(keys[i++ % keys.size()]);
+    benchmark::DoNotOptimize(it == map.end() ? 0 : it->second);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainMapLookup);
+
+// A frame that writes nothing must not reach the file: it costs less than one system call.
+void BM_StoreEmptyFrame(benchmark::State& state) {
+  BenchFile file("empty");
+  eng::KeyValueStore store(file.path());
+  store.SetInt("Coins", 1);
+  for (auto _ : state) {
+    store.BeginFrame();
+    store.EndFrame();
+  }
+}
+BENCHMARK(BM_StoreEmptyFrame);
+
+void BM_OneSystemCall(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(::syscall(SYS_getppid));
+}
+BENCHMARK(BM_OneSystemCall);
 
 }  // namespace

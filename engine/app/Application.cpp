@@ -102,4 +102,12 @@ bool Application::SetQualityLevel(int level) {
   return true;
 }
 
+std::tm Application::LocalTime() const {
+  if (clock_) return *clock_;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
 }  // namespace eng

@@ -2,7 +2,9 @@
 // identifier, the data folder, internet reachability and quality levels.
 #pragma once
 
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@ class Application {
   Reachability reachability() const { return reachability_; }
   void SetReachability(Reachability r) { reachability_ = r; }
 
+  // The local date and time: the system's, unless fixed (headless runs fix it so names built
+  // from the date repeat from run to run).
+  std::tm LocalTime() const;
+  void SetLocalClock(std::optional<std::tm> fixed) { clock_ = fixed; }
+
   int qualityLevel() const { return quality_; }
   // Levels 1 to 3; anything else is ignored.
   bool SetQualityLevel(int level);
@@ -47,6 +54,7 @@ class Application {
   std::function<void(const std::string&)> opener_;
   Reachability reachability_ = Reachability::ViaLocalArea;
   int quality_ = 2;
+  std::optional<std::tm> clock_;
 };
 
 }  // namespace eng

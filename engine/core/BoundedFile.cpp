@@ -28,7 +28,7 @@ std::string ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::
   if (f.fd < 0) return std::strerror(errno);
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) return std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+  if (S_ISDIR(st.st_mode)) return "not a regular file (a folder)";
   if (!S_ISREG(st.st_mode)) return "not a regular file";
   if (static_cast<unsigned long long>(st.st_size) > maxBytes)
     return "larger than the limit of " + std::to_string(maxBytes) + " bytes";

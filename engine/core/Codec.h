@@ -55,6 +55,7 @@ bool ReadBool(std::string_view text, bool& v);
 bool ReadInt(std::string_view text, int& v);
 bool ReadNumber(std::string_view text, double& v);  // may be infinite: callers refuse that
 bool IsValidUtf8(std::string_view text);
+bool LooksIntegral(std::string_view text);  // digits with an optional sign, of any length
 // "expected <what>", with the scalar as written when there is one.
 ParseError Expected(const Node& n, const std::string& what);
 
@@ -69,7 +70,8 @@ template <>
 struct Codec<int> {
   static void Parse(const Node& n, int& v, CodecContext&) {
     if (!n.IsScalar() || !ReadInt(n.text(), v))
-      throw Expected(n, "an integer from -2147483648 to 2147483647");
+      throw Expected(
+          n, LooksIntegral(n.text()) ? "an integer from -2147483648 to 2147483647" : "an integer");
   }
   static std::string Format(int v) { return std::to_string(v); }
 };

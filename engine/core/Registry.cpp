@@ -109,6 +109,16 @@ const StaticInfo* Registry::FindStatic(const std::string& n) const {
   return it == statics_.end() ? nullptr : &it->second;
 }
 
+void Registry::AddClassOp(ClassOpInfo info) {
+  std::string name = info.name;
+  classOps_[name] = std::move(info);
+}
+
+const ClassOpInfo* Registry::FindClassOp(const std::string& n) const {
+  auto it = classOps_.find(n);
+  return it == classOps_.end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> Registry::StaticNames() const {
   std::vector<std::string> out;
   for (auto& [n, _] : statics_) out.push_back(n);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -54,6 +55,14 @@ struct StaticInfo {
   std::string name;  // "Class.variable"
   std::function<void(const Node&, CodecContext&)> parse;
   std::function<std::string()> format;
+};
+
+// A class-level operation scripts may call: "Class.operation", the kinds of its arguments, and
+// a call that returns the result formatted as a field would be (empty when it returns nothing).
+struct ClassOpInfo {
+  std::string name;
+  std::vector<ArgKind> args;
+  std::function<std::string(const std::vector<Arg>&)> call;
 };
 
 struct ClassInfo {
@@ -150,7 +159,25 @@ class ClassBuilder {
   template <class V>
   ClassBuilder& Static(const std::string& name, V* variable);
 
+  template <class R, class... A>
+  ClassBuilder& ClassOp(const std::string& name, R (*fn)(A...));
+
  private:
+  template <class D>
+  static D ArgAs(const Arg& a) {
+    return std::holds_alternative<D>(a) ? std::get<D>(a) : D{};
+  }
+  template <class R, class... A, std::size_t... I>
+  static std::string CallWith(R (*fn)(A...), const std::vector<Arg>& args,
+                              std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+      fn(ArgAs<std::decay_t<A>>(args[I])...);
+      return {};
+    } else {
+      return Codec<std::decay_t<R>>::Format(fn(ArgAs<std::decay_t<A>>(args[I])...));
+    }
+  }
+
   FieldInfo& LastField() {
     if (info_.fields.empty())
       throw std::logic_error(info_.name + ": a rule needs a field before it");
@@ -218,6 +245,9 @@ class Registry {
   const StaticInfo* FindStatic(const std::string& qualifiedName) const;
   std::vector<std::string> StaticNames() const;
 
+  void AddClassOp(ClassOpInfo info);
+  const ClassOpInfo* FindClassOp(const std::string& qualifiedName) const;
+
  private:
   ClassInfo& Add(std::unique_ptr<ClassInfo> info);
 
@@ -225,6 +255,7 @@ class Registry {
   std::map<std::string, ClassInfo*> byName_;
   std::map<std::type_index, ClassInfo*> byType_;
   std::map<std::string, StaticInfo> statics_;
+  std::map<std::string, ClassOpInfo> classOps_;
 };
 
 template <class T>
@@ -243,6 +274,18 @@ ClassBuilder<T>& ClassBuilder<T>::Static(const std::string& name, V* variable) {
                                    }
                                  },
                                  [variable] { return Codec<Plain>::Format(*variable); }});
+  return *this;
+}
+
+template <class T>
+template <class R, class... A>
+ClassBuilder<T>& ClassBuilder<T>::ClassOp(const std::string& name, R (*fn)(A...)) {
+  ClassOpInfo op{info_.name + "." + name, {KindOf<std::decay_t<A>>()...}, nullptr};
+  op.call = [fn](const std::vector<Arg>& args) {
+    if (args.size() != sizeof...(A)) throw ParseError("wrong number of arguments");
+    return CallWith(fn, args, std::index_sequence_for<A...>{});
+  };
+  registry_.AddClassOp(std::move(op));
   return *this;
 }
 

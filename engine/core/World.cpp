@@ -332,6 +332,7 @@ void World::RunFrame(double realStep) {
   time_.deltaTime = realStep * time_.timeScale;
   time_.unscaledTime += realStep;
   time_.time += time_.deltaTime;
+  store_->BeginFrame();  // the frame's writes land together, at its end
 
   RunStarts();                                               // (1) pending starts
   RunPhysics();                                              // (2) physics steps and overlap events
@@ -346,6 +347,7 @@ void World::RunFrame(double realStep) {
   RunDestruction();  // (9) destruction, then any scene switch
   RunSceneSwitch();
   CompactLists();
+  store_->EndFrame();  // (10) commit the frame's writes before it is drawn
 }
 
 void World::RunStarts() {

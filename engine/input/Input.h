@@ -10,6 +10,12 @@
 
 namespace eng {
 
+// Key names the front ends write and behaviours read.
+namespace keys {
+inline constexpr const char* LeftAlt = "LeftAlt";
+inline constexpr const char* LeftControl = "LeftControl";
+}  // namespace keys
+
 class Input {
  public:
   float GetAxis(const std::string& name) const;

@@ -19,7 +19,7 @@ void NetworkAInterstitial::LoadAd(const AdRequest&) {
   SdkRuntime* rt = runtime_.get();
   if (!rt || state_ == State::Loading || state_ == State::Loaded) return;
   state_ = State::Loading;
-  double due = rt->now() + rt->Behaviour(AdSource::NetworkA).loadDelay;
+  double due = rt->now() + rt->Behaviour(AdSource::NetworkA, "interstitial").loadDelay;
   std::weak_ptr<NetworkAInterstitial> weak = weak_from_this();
   Handle<SdkRuntime> runtime = runtime_;
   rt->Poll([weak, runtime, due] {
@@ -27,7 +27,8 @@ void NetworkAInterstitial::LoadAd(const AdRequest&) {
     SdkRuntime* r = runtime.get();
     if (!self || !r) return true;
     if (r->now() < due) return false;
-    AdBehaviour b = r->Behaviour(AdSource::NetworkA);
+    AdBehaviour b = r->Behaviour(AdSource::NetworkA, "interstitial");
+    if (!b.fail && b.ready && !r->TakeFill(AdSource::NetworkA, "interstitial")) b.fail = true;
     if (b.fail) {
       self->state_ = State::Idle;
       Fire(self->onFailedToLoad, b.error);
@@ -53,7 +54,8 @@ void NetworkAInterstitial::Show() {
       },
       [weak] {
         if (auto self = weak.lock()) Fire(self->onLeavingApplication);
-      });
+      },
+      unitId_);
 }
 
 void NetworkARewarded::Attach(NetworkARewardedHandlers handlers) {
@@ -84,10 +86,11 @@ void NetworkARewarded::Failed(const std::string& message) {
     if (h.owner) Fire(h.onFailedToLoad, message);
 }
 
-void NetworkARewarded::LoadAd(const AdRequest&, const std::string&) {
+void NetworkARewarded::LoadAd(const AdRequest&, const std::string& unitId) {
   SdkRuntime* rt = runtime_.get();
   if (!rt) return;
-  double due = rt->now() + rt->Behaviour(AdSource::NetworkA).loadDelay;
+  unitId_ = unitId;
+  double due = rt->now() + rt->Behaviour(AdSource::NetworkA, "rewarded").loadDelay;
   std::weak_ptr<NetworkARewarded> weak = weak_from_this();
   Handle<SdkRuntime> runtime = runtime_;
   rt->Poll([weak, runtime, due] {
@@ -96,7 +99,8 @@ void NetworkARewarded::LoadAd(const AdRequest&, const std::string&) {
     if (!self || !r) return true;
     if (r->now() < due) return false;
     if (self->showing_) return true;  // a request made while a video plays is dropped
-    AdBehaviour b = r->Behaviour(AdSource::NetworkA);
+    AdBehaviour b = r->Behaviour(AdSource::NetworkA, "rewarded");
+    if (!b.fail && b.ready && !r->TakeFill(AdSource::NetworkA, "rewarded")) b.fail = true;
     if (b.fail) {
       self->Failed(b.error);
       return true;
@@ -127,7 +131,8 @@ void NetworkARewarded::Show() {
       },
       [weak] {
         if (auto self = weak.lock()) self->Raise(&NetworkARewardedHandlers::onLeavingApplication);
-      });
+      },
+      unitId_);
 }
 
 void AdNetworkA::Initialize(const std::string& appId) {

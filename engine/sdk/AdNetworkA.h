@@ -67,6 +67,7 @@ class NetworkARewarded : public std::enable_shared_from_this<NetworkARewarded> {
   void Failed(const std::string& message);
 
   Handle<SdkRuntime> runtime_;
+  std::string unitId_;  // of the last load
   std::vector<NetworkARewardedHandlers> handlers_;
   bool loaded_ = false;
   bool showing_ = false;

@@ -25,16 +25,18 @@ void NetworkBAd::LoadAd() {
   SdkRuntime* rt = runtime_.get();
   if (!rt || disposed_ || state_ == State::Loading || state_ == State::Loaded) return;
   state_ = State::Loading;
-  double due = rt->now() + rt->Behaviour(AdSource::NetworkB).loadDelay;
+  const std::string kind = video_ ? "rewarded" : "interstitial";
+  double due = rt->now() + rt->Behaviour(AdSource::NetworkB, kind).loadDelay;
   std::weak_ptr<NetworkBAd> weak = weak_from_this();
   Handle<SdkRuntime> runtime = runtime_;
   rt->Poll(
-      [weak, runtime, due] {
+      [weak, runtime, due, kind] {
         auto self = weak.lock();
         SdkRuntime* r = runtime.get();
         if (!self || !r || self->disposed_) return true;
         if (r->now() < due) return false;
-        AdBehaviour b = r->Behaviour(AdSource::NetworkB);
+        AdBehaviour b = r->Behaviour(AdSource::NetworkB, kind);
+        if (!b.fail && b.ready && !r->TakeFill(AdSource::NetworkB, kind)) b.fail = true;
         if (b.fail) {
           self->state_ = State::Idle;
           if (self->onFailed) self->onFailed(b.error);
@@ -66,7 +68,8 @@ bool NetworkBAd::Show() {
           self->Deliver([](NetworkBAd& ad) {
             if (ad.onClicked) ad.onClicked();
           });
-      });
+      },
+      placementId_);
   return true;
 }
 

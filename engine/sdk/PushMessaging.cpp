@@ -30,9 +30,8 @@ PushMessaging::~PushMessaging() {
 }
 
 void PushMessaging::WaitForChecks() {
-  for (auto& t : workers_)
-    if (t.joinable()) t.join();
-  workers_.clear();
+  for (auto& check : checks_)
+    if (check->worker.joinable()) check->worker.join();
 }
 
 void PushMessaging::AddTokenHandler(Handle<Component> owner,
@@ -60,23 +59,35 @@ void PushMessaging::Subscribe(const std::string& topic) {
 
 void PushMessaging::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
   // The status is read here, on the main thread; the worker only hands it back.
+  const Settings& settings = runtime_.world().settings();
   DependencyStatus status =
-      ParseDependencyStatus(runtime_.world().settings().Get("push.dependencyStatus", "Available"));
-  workers_.emplace_back([this, status, done = std::move(done)]() mutable {
+      ParseDependencyStatus(settings.Get("push.dependencyStatus", "Available"));
+  double latency = settings.GetDouble("push.checkLatency", 0.5);
+  if (!(latency >= 0.0)) latency = 0.0;
+  auto check = std::make_unique<Check>();
+  check->due = runtime_.now() + latency;
+  Check* slot = check.get();
+  check->worker = std::thread([this, slot, status, done = std::move(done)]() mutable {
     std::lock_guard<std::mutex> lock(mutex_);
-    completed_.push_back([status, done = std::move(done)] {
+    slot->result = [status, done = std::move(done)] {
       if (done) done(status);
-    });
+    };
   });
+  checks_.push_back(std::move(check));
 }
 
 void PushMessaging::Drain() {
+  // Due checks are handed over in request order; a later one waits for an earlier one.
   std::vector<std::function<void()>> ready;
-  {
+  while (!checks_.empty() && runtime_.now() >= checks_.front()->due) {
+    std::unique_ptr<Check> check = std::move(checks_.front());
+    checks_.erase(checks_.begin());
+    if (check->worker.joinable()) check->worker.join();
     std::lock_guard<std::mutex> lock(mutex_);
-    ready.swap(completed_);
+    ready.push_back(std::move(check->result));
   }
-  for (auto& fn : ready) fn();
+  for (auto& fn : ready)
+    if (fn) fn();
 }
 
 void PushMessaging::DefaultApp() {
@@ -88,9 +99,10 @@ void PushMessaging::DefaultApp() {
 void PushMessaging::IssueToken() {
   token_ = runtime_.world().settings().Get("push.token");
   if (token_.empty()) {
-    std::random_device rd;
+    // The stand-in service issues the same token every run, so a run's output repeats exactly.
+    std::mt19937 gen(0x5eed);
     static constexpr char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) token_ += kHex[rd() % 16];
+    for (int i = 0; i < 32; ++i) token_ += kHex[gen() % 16];
   }
   auto handlers = tokenHandlers_;
   runtime_.Post([handlers, token = token_] {

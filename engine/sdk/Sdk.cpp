@@ -59,7 +59,7 @@ SdkRuntime& SdkRuntime::Of(World& world) {
   return o.AddComponent<SdkRuntime>();
 }
 
-AdBehaviour SdkRuntime::Behaviour(AdSource source) const {
+AdBehaviour SdkRuntime::Behaviour(AdSource source, const std::string& kind) const {
   const Settings& s = world().settings();
   AdBehaviour b;
   std::string profile = s.Get("ads.profile", "all-ready");
@@ -75,7 +75,25 @@ AdBehaviour SdkRuntime::Behaviour(AdSource source) const {
   b.loadDelay = s.GetDouble(key + "loadDelay", b.loadDelay);
   if (!(b.loadDelay >= 0.0)) b.loadDelay = 0.0;
   b.error = s.Get(key + "error", b.error);
+  if (!kind.empty()) {
+    key += kind + ".";
+    b.ready = s.GetBool(key + "ready", b.ready);
+    b.fail = s.GetBool(key + "fail", b.fail);
+    b.loadDelay = s.GetDouble(key + "loadDelay", b.loadDelay);
+    if (!(b.loadDelay >= 0.0)) b.loadDelay = 0.0;
+    b.error = s.Get(key + "error", b.error);
+  }
   return b;
+}
+
+bool SdkRuntime::TakeFill(AdSource source, const std::string& kind) {
+  const Settings& s = world().settings();
+  const std::string key = std::string("ads.") + AdSourceKey(source) + ".";
+  const double limit = s.GetDouble(key + kind + ".fills", s.GetDouble(key + "fills", -1.0));
+  int& used = fills_[std::string(AdSourceKey(source)) + "." + kind];
+  if (limit >= 0 && used >= limit) return false;
+  ++used;
+  return true;
 }
 
 double SdkRuntime::now() const {
@@ -110,8 +128,10 @@ void SdkRuntime::RunTasks() {
 }
 
 void SdkRuntime::ShowAd(std::string what, bool video, std::function<void(AdEnd)> onEnd,
-                        std::function<void()> onClick) {
+                        std::function<void()> onClick, std::string unit) {
   log().Info("Ad shown: " + what);
+  lastShown = what;
+  lastUnit = std::move(unit);
   shown_.push_back(Shown{what, video, now(), std::move(onEnd), std::move(onClick)});
   showing = std::move(what);
   ++shownCount;

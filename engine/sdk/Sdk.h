@@ -4,11 +4,14 @@
 // the push-messaging dependency check, whose result comes back through a drained queue.
 //
 // Simulated behaviour comes from settings (see docs/ads.md): "ads.profile" (all-ready,
-// none-ready, fail), per source "ads.<source>.ready|fail|loadDelay|error" with the sources
-// "networkA", "networkB", "engine", and "ads.autoCloseSeconds" / "ads.autoCloseResult".
+// none-ready, fail), per source "ads.<source>.ready|fail|loadDelay|error|fills" with the sources
+// "networkA", "networkB", "engine", the same per kind "ads.<source>.<kind>.…" (a network's
+// "interstitial" or "rewarded", the engine service's placement), and "ads.autoCloseSeconds" /
+// "ads.autoCloseResult".
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +60,11 @@ class SdkRuntime : public Component {
   PushMessaging& push() { return *push_; }
   ShareSheet& shareSheet() { return *share_; }
 
-  AdBehaviour Behaviour(AdSource source) const;
+  // A kind's settings override its source's, which override the profile.
+  AdBehaviour Behaviour(AdSource source, const std::string& kind = {}) const;
+  // Counts a completed load; false once the "fills" setting's number of loads has been used,
+  // after which loads of that kind fail.
+  bool TakeFill(AdSource source, const std::string& kind);
   double now() const;  // real seconds; SDK loads and displays do not follow the time scale
 
   // Main-thread work polled once per frame until it returns true. A task given a `via` object
@@ -68,7 +75,7 @@ class SdkRuntime : public Component {
 
   // The ad display: shown ads stack up, the newest on top, until ended.
   void ShowAd(std::string what, bool video, std::function<void(AdEnd)> onEnd,
-              std::function<void()> onClick = {});
+              std::function<void()> onClick = {}, std::string unit = {});
   bool EndAd(AdEnd end);  // ends the top ad; false when none is shown
   std::size_t adsOnScreen() const { return shown_.size(); }
 
@@ -85,6 +92,7 @@ class SdkRuntime : public Component {
   // Fields for dumps and expectations.
   std::string showing;  // what the top ad is ("networkA.interstitial", ...), empty when none
   int shownCount = 0;   // ads shown so far in this run
+  std::string lastShown, lastUnit;  // the last ad shown and its unit or placement id
 
  private:
   struct Task {
@@ -107,6 +115,7 @@ class SdkRuntime : public Component {
   std::unique_ptr<ShareSheet> share_;
   std::vector<Task> tasks_;
   std::vector<Shown> shown_;
+  std::map<std::string, int> fills_;
 };
 
 }  // namespace eng

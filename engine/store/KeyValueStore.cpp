@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -15,14 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace eng {
-
-struct KeyValueStore::Value {
-  enum class Kind { kInt, kFloat, kString, kOther };
-  Kind kind = Kind::kOther;
-  sqlite3_int64 i = 0;
-  double d = 0.0;
-  std::string s;
-};
 
 namespace {
 
@@ -74,14 +68,6 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// Steps a write to completion and resets it; returns the error text, empty on success.
-std::string StepWrite(sqlite3* db, sqlite3_stmt* stmt) {
-  std::string error;
-  if (sqlite3_step(stmt) != SQLITE_DONE) error = sqlite3_errmsg(db);
-  sqlite3_reset(stmt);
-  return error;
-}
-
 std::string FormatFloat(float value) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
@@ -120,15 +106,24 @@ std::string Quote(const std::string& text) {
   return out + "\"";
 }
 
-// Keys are quoted and escaped so that any key keeps the report on one line.
-std::string WriteFailure(const std::string& path, const std::string& key,
-                         const std::string& error) {
-  return "key-value store \"" + path + "\": could not save key " + Quote(key) + ": " + error;
-}
-
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
+}
+
+// A file: URI for path with a query, the characters URIs reserve escaped.
+std::string FileUri(const std::string& path, const std::string& query) {
+  std::string out = "file:";
+  for (unsigned char c : fs::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "?" + query;
 }
 
 // Moves from to to unless to already exists; returns 0 or an errno value (EEXIST when taken).
@@ -146,24 +141,33 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 KeyValueStore::KeyValueStore(std::string path, std::function<void(const std::string&)> onError)
     : path_(std::move(path)), onError_(std::move(onError)) {
-  if (path_ != ":memory:") {
-    fs::path parent = fs::path(path_).parent_path();
-    std::error_code ec;
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    if (ec) {
-      throw std::runtime_error("key-value store \"" + path_ + "\": cannot create folder \"" +
-                               parent.string() + "\": " + ec.message());
-    }
+  if (path_ == ":memory:") {
+    memoryOnly_ = true;
+    return;
+  }
+  fs::path parent = fs::path(path_).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) {
+    throw std::runtime_error("key-value store \"" + path_ + "\": cannot create folder \"" +
+                             parent.string() + "\": " + ec.message());
   }
 
   std::string reason;
-  OpenResult result = TryOpen(&reason);
+  OpenResult result = TryOpen(true, &reason);
   if (result == OpenResult::kDamaged) {
     Close();
     std::string damaged = SetAside();
     Report("key-value store \"" + path_ + "\" is damaged (" + reason + "); moved it to \"" +
            damaged + "\" and started an empty store");
-    result = TryOpen(&reason);
+    result = TryOpen(true, &reason);
+  }
+  if (result == OpenResult::kReadOnly) {
+    Close();
+    failing_ = true;
+    Report("key-value store \"" + path_ + "\" cannot be written (" + reason +
+           "); the game goes on with its copy and saves when the file can be written");
+    return;
   }
   if (result != OpenResult::kOk) {
     Close();
@@ -172,16 +176,40 @@ KeyValueStore::KeyValueStore(std::string path, std::function<void(const std::str
 }
 
 KeyValueStore::~KeyValueStore() {
+  {
+    std::lock_guard lock(mutex_);
+    frameDepth_ = batchDepth_ = 0;
+    newWrites_ = true;  // one last try, even after a failure
+  }
+  CommitPending();
   Close();
 }
 
-KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string* reason) {
+KeyValueStore::OpenResult KeyValueStore::TryOpen(bool load, std::string* reason) {
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return OpenResult::kFailed;
   }
+  // A file the process may not write opens read-only. A WAL file cannot be read that way when
+  // its index cannot be made beside it; without a log there is nothing the index would add, so
+  // the file is then read as one that never changes.
+  const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+  if (readOnly) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    std::error_code ec;
+    const bool noLog = !Exists(path_ + "-wal") || fs::file_size(path_ + "-wal", ec) == 0;
+    rc = noLog ? sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+               : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+      *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+      return OpenResult::kFailed;
+    }
+  }
+  sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // Closing normally would checkpoint a leftover log into the file and delete the log; for a
   // file found damaged both must be set aside exactly as they were, so that waits until it passes.
@@ -243,6 +271,10 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string* reason) {
       *reason = "not a key-value store: no kv table";
       return OpenResult::kDamaged;
     }
+    if (readOnly) {
+      *reason = "the file is read-only";
+      return OpenResult::kReadOnly;
+    }
     if (OpenResult r = query(kCreateTable, nullptr); r != OpenResult::kOk) return r;
   } else {
     // The shape kCreateTable makes; an affinity on value would convert values between types.
@@ -253,35 +285,49 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string* reason) {
     }
   }
 
-  // WAL lets a commit cost one fsync of the log instead of journal plus database; FULL makes
-  // that fsync happen on every commit, so each Set is on disk when it returns.
+  if (load) {
+    std::unordered_map<std::string, Value> loaded;
+    if (OpenResult r = query(
+            "SELECT key, value FROM kv",
+            [&](sqlite3_stmt* s) {
+              auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+              loaded[std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)))] =
+                  ReadColumn(s, 1);
+            });
+        r != OpenResult::kOk) {
+      return r;
+    }
+    values_ = std::move(loaded);
+  }
+  if (readOnly) {
+    *reason = "the file is read-only";
+    return OpenResult::kReadOnly;
+  }
+
+  // WAL makes a commit one fsync of the log instead of journal plus database. FULL makes that
+  // fsync part of every commit, so a commit is on disk, power loss included, when it returns: the
+  // frame a player saw is saved. Commits come once per frame that wrote, so its cost is small.
   if (OpenResult r = query("PRAGMA journal_mode=WAL", nullptr); r != OpenResult::kOk) return r;
   if (OpenResult r = query("PRAGMA synchronous=FULL", nullptr); r != OpenResult::kOk) return r;
 
-  struct {
-    sqlite3_stmt** stmt;
-    const char* sql;
-  } statements[] = {
-      {&get_, "SELECT value FROM kv WHERE key = ?1"},
-      {&set_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
-      {&entries_, "SELECT key, value FROM kv ORDER BY key"},
-  };
-  for (auto& s : statements) {
-    rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-    if (rc != SQLITE_OK) {
-      *reason = sqlite3_errmsg(db_);
-      return IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
-    }
+  rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
+                          SQLITE_PREPARE_PERSISTENT, &set_, nullptr);
+  if (rc != SQLITE_OK) {
+    *reason = sqlite3_errmsg(db_);
+    return IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
+  }
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) {
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return OpenResult::kOk;
 }
 
 void KeyValueStore::Close() {
-  for (sqlite3_stmt** stmt : {&get_, &set_, &entries_}) {
-    sqlite3_finalize(*stmt);
-    *stmt = nullptr;
-  }
+  sqlite3_finalize(set_);
+  set_ = nullptr;
   sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -329,34 +375,24 @@ KeyValueStore::Value KeyValueStore::ReadColumn(sqlite3_stmt* stmt, int col) {
       v.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
       break;
     }
-    default:
+    default: {
+      // Kept as it was, so rewriting the copy never changes an entry the store did not write.
+      auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+      v.s.assign(blob ? blob : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
       break;
+    }
   }
   return v;
 }
 
-std::optional<KeyValueStore::Value> KeyValueStore::Find(const std::string& key) const {
-  std::optional<Value> found;
-  std::string error;
-  {
-    std::lock_guard lock(mutex_);
-    BindText(get_, 1, key);
-    int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW) {
-      found = ReadColumn(get_, 0);
-    } else if (rc != SQLITE_DONE) {
-      error = sqlite3_errmsg(db_);
-    }
-    sqlite3_reset(get_);
-  }
-  if (!error.empty()) {
-    Report("key-value store \"" + path_ + "\": could not read key " + Quote(key) + ": " + error);
-  }
-  return found;
+const KeyValueStore::Value* KeyValueStore::Find(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
 }
 
 int KeyValueStore::GetInt(const std::string& key, int def) const {
-  std::optional<Value> v = Find(key);
+  std::lock_guard lock(mutex_);
+  const Value* v = Find(key);
   if (!v || v->kind != Value::Kind::kInt || v->i < std::numeric_limits<int>::min() ||
       v->i > std::numeric_limits<int>::max()) {
     return def;
@@ -365,83 +401,258 @@ int KeyValueStore::GetInt(const std::string& key, int def) const {
 }
 
 float KeyValueStore::GetFloat(const std::string& key, float def) const {
-  std::optional<Value> v = Find(key);
+  std::lock_guard lock(mutex_);
+  const Value* v = Find(key);
   return v && v->kind == Value::Kind::kFloat ? static_cast<float>(v->d) : def;
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& def) const {
-  std::optional<Value> v = Find(key);
-  return v && v->kind == Value::Kind::kString ? std::move(v->s) : def;
+  std::lock_guard lock(mutex_);
+  const Value* v = Find(key);
+  return v && v->kind == Value::Kind::kString ? v->s : def;
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
-  return Find(key).has_value();
+  std::lock_guard lock(mutex_);
+  return Find(key) != nullptr;
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-  std::string error;
-  {
-    std::lock_guard lock(mutex_);
-    BindText(set_, 1, key);
-    sqlite3_bind_int(set_, 2, value);
-    error = StepWrite(db_, set_);
-  }
-  if (!error.empty()) Report(WriteFailure(path_, key, error));
+  Value v;
+  v.kind = Value::Kind::kInt;
+  v.i = value;
+  Put(key, std::move(v));
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
-  std::string error;
-  {
-    std::lock_guard lock(mutex_);
-    BindText(set_, 1, key);
-    sqlite3_bind_double(set_, 2, static_cast<double>(value));
-    error = StepWrite(db_, set_);
-  }
-  if (!error.empty()) Report(WriteFailure(path_, key, error));
+  Value v;
+  v.kind = Value::Kind::kFloat;
+  v.d = static_cast<double>(value);
+  Put(key, std::move(v));
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-  std::string error;
-  {
-    std::lock_guard lock(mutex_);
-    BindText(set_, 1, key);
-    BindText(set_, 2, value);
-    error = StepWrite(db_, set_);
-  }
-  if (!error.empty()) Report(WriteFailure(path_, key, error));
+  Value v;
+  v.kind = Value::Kind::kString;
+  v.s = value;
+  Put(key, std::move(v));
 }
 
-std::vector<std::pair<std::string, std::string>> KeyValueStore::Entries() const {
-  std::vector<std::pair<std::string, std::string>> out;
-  std::string error;
+void KeyValueStore::Put(const std::string& key, Value value) {
+  bool now;
   {
     std::lock_guard lock(mutex_);
-    int rc;
-    while ((rc = sqlite3_step(entries_)) == SQLITE_ROW) {
-      auto* key = reinterpret_cast<const char*>(sqlite3_column_text(entries_, 0));
-      std::string keyText(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(entries_, 0)));
-      Value v = ReadColumn(entries_, 1);
-      std::string shown;
-      switch (v.kind) {
-        case Value::Kind::kInt:
-          shown = std::to_string(v.i);
-          break;
-        case Value::Kind::kFloat:
-          shown = FormatFloat(static_cast<float>(v.d));
-          break;
-        case Value::Kind::kString:
-          shown = Quote(v.s);
-          break;
-        case Value::Kind::kOther:
-          shown = "(blob)";
-          break;
-      }
-      out.emplace_back(std::move(keyText), std::move(shown));
+    values_[key] = std::move(value);
+    if (!memoryOnly_) {
+      pending_.insert(key);
+      newWrites_ = true;
     }
-    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
-    sqlite3_reset(entries_);
+    now = frameDepth_ == 0 && batchDepth_ == 0;
   }
-  if (!error.empty()) Report("key-value store \"" + path_ + "\": could not list entries: " + error);
+  if (now) CommitPending();
+  if (onWrite_) onWrite_(key);
+}
+
+void KeyValueStore::BeginFrame() {
+  std::lock_guard lock(mutex_);
+  ++frameDepth_;
+}
+
+void KeyValueStore::EndFrame() {
+  {
+    std::lock_guard lock(mutex_);
+    if (frameDepth_ > 0) --frameDepth_;
+    if (frameDepth_ > 0 || batchDepth_ > 0 || pending_.empty()) return;
+  }
+  CommitPending();
+}
+
+void KeyValueStore::Begin() {
+  std::lock_guard lock(mutex_);
+  ++batchDepth_;
+}
+
+void KeyValueStore::Commit() {
+  {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ > 0) --batchDepth_;
+    if (frameDepth_ > 0 || batchDepth_ > 0 || pending_.empty()) return;
+  }
+  CommitPending();
+}
+
+bool KeyValueStore::HasPending() const {
+  std::lock_guard lock(mutex_);
+  return !pending_.empty();
+}
+
+void KeyValueStore::SetCommitListener(std::function<void(const std::vector<Entry>&)> listener) {
+  std::lock_guard lock(mutex_);
+  onCommit_ = std::move(listener);
+}
+
+void KeyValueStore::SetWriteObserver(std::function<void(const std::string& key)> observer) {
+  std::lock_guard lock(mutex_);
+  onWrite_ = std::move(observer);
+}
+
+bool KeyValueStore::FileReplaced() const {
+  struct stat st {};
+  return ::stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_;
+}
+
+void KeyValueStore::CommitPending() {
+  std::string notice;
+  std::string error;
+  std::vector<Entry> written;
+  bool committed = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty() && !rewriteAll_) return;
+    // After a failure the next try waits for new writes, so a broken file costs one attempt per
+    // frame that wrote rather than one per frame.
+    if (failing_ && !newWrites_) return;
+    newWrites_ = false;
+
+    // Writes to a file removed under the open connection would go nowhere: the store makes a new
+    // file and writes its whole copy there. A different file put in its place is the user's and
+    // is left alone.
+    if (db_ && FileReplaced()) {
+      Close();
+      // The log and index left beside the path belong to the file that went: SQLite keeps them
+      // when its file has moved, and the next file at the path would replay that log.
+      for (const char* suffix : {"-wal", "-shm"}) std::remove((path_ + suffix).c_str());
+      if (Exists(path_)) {
+        replaced_ = true;
+      } else {
+        notice = "key-value store \"" + path_ +
+                 "\" was removed while the game ran; writing the game's copy to a new file";
+      }
+    }
+    if (replaced_) {
+      error = "another file was put in its place while the game ran; that file is left as it is";
+    } else if (!db_) {
+      std::string reason;
+      OpenResult r = TryOpen(false, &reason);
+      if (r == OpenResult::kDamaged) {
+        Close();
+        try {
+          std::string damaged = SetAside();
+          error = "the file was damaged (" + reason + ") and was moved to \"" + damaged + "\"";
+          r = TryOpen(false, &reason);
+        } catch (const std::exception& e) {
+          reason = e.what();
+        }
+      }
+      if (r == OpenResult::kOk) {
+        rewriteAll_ = true;
+      } else {
+        Close();
+        error = reason;
+      }
+    }
+    if (db_) {
+      std::vector<std::string> keys;
+      if (rewriteAll_) {
+        for (const auto& [key, value] : values_) keys.push_back(key);
+        std::sort(keys.begin(), keys.end());
+      } else {
+        keys.assign(pending_.begin(), pending_.end());
+      }
+      error = WriteTransaction(keys, onCommit_ ? &written : nullptr);
+      if (error.empty()) {
+        pending_.clear();
+        rewriteAll_ = false;
+        failing_ = false;
+        committed = true;
+      } else {
+        // A fresh connection next time: the failure may have been the file itself.
+        Close();
+      }
+    }
+    if (!committed) {
+      notice.clear();               // the error line says it all
+      if (failing_) error.clear();  // reported once per run of failures
+      failing_ = true;
+      if (!error.empty()) {
+        std::string keys;
+        int shown = 0;
+        for (const std::string& key : pending_) {
+          if (shown++ == 4) {
+            keys += ", ...";
+            break;
+          }
+          keys += (keys.empty() ? "" : ", ") + Quote(key);
+        }
+        error = "key-value store \"" + path_ + "\": could not save " + keys + ": " + error +
+                "; the game goes on with its copy and tries again at the next commit";
+      }
+    }
+  }
+  if (!notice.empty()) Report(notice);
+  if (!error.empty()) Report(error);
+  if (committed && onCommit_) onCommit_(written);
+}
+
+std::string KeyValueStore::WriteTransaction(const std::vector<std::string>& keys,
+                                            std::vector<Entry>* written) {
+  auto fail = [&] {
+    std::string error = sqlite3_errmsg(db_);
+    sqlite3_reset(set_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return error.empty() ? std::string("unknown error") : error;
+  };
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  for (const std::string& key : keys) {
+    auto it = values_.find(key);
+    if (it == values_.end()) continue;
+    const Value& v = it->second;
+    BindText(set_, 1, key);
+    switch (v.kind) {
+      case Value::Kind::kInt:
+        sqlite3_bind_int64(set_, 2, v.i);
+        break;
+      case Value::Kind::kFloat:
+        sqlite3_bind_double(set_, 2, v.d);
+        break;
+      case Value::Kind::kString:
+        BindText(set_, 2, v.s);
+        break;
+      case Value::Kind::kOther:
+        sqlite3_bind_blob64(set_, 2, v.s.data(), v.s.size(), SQLITE_STATIC);
+        break;
+    }
+    if (sqlite3_step(set_) != SQLITE_DONE) return fail();
+    sqlite3_reset(set_);
+    if (written) written->emplace_back(key, Show(v));
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  return {};
+}
+
+std::string KeyValueStore::Show(const Value& v) {
+  switch (v.kind) {
+    case Value::Kind::kInt:
+      return std::to_string(v.i);
+    case Value::Kind::kFloat:
+      return FormatFloat(static_cast<float>(v.d));
+    case Value::Kind::kString:
+      return Quote(v.s);
+    case Value::Kind::kOther:
+      break;
+  }
+  return "(blob)";
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+  std::vector<Entry> out;
+  {
+    std::lock_guard lock(mutex_);
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_) out.emplace_back(key, Show(value));
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Entry& a, const Entry& b) { return a.first < b.first; });
   return out;
 }
 

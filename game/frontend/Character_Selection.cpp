@@ -5,8 +5,9 @@
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
 #include "game/frontend/MenuHelpers.h"
+#include "game/frontend/SelectionShop.h"
 #include "game/services/ZantivAds.h"
-#include "game/state/GameConfiguration.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void Character_Selection::OnUpdate() {
 }
 
 int Character_Selection::Balance() const {
-  return world().store().GetInt(GameConfiguration::CoinsKey, 0);
+  return Wallet::Balance();
 }
 
 void Character_Selection::ShowBalance() {
@@ -55,40 +56,13 @@ void Character_Selection::HideAll() {
   for (const eng::ObjectHandle& s : Character_Specification) SetActive(s, false);
 }
 
-void Character_Selection::ShowSelectable() {
-  SetActive(BuyBtn, false);
-  SetActive(Selectbtn, true);
-  SetActive(LockImage, false);
-  if (eng::Label* l = CashRequired.get()) l->SetText("");
-}
-
-void Character_Selection::ShowLocked(int price) {
-  SetActive(BuyBtn, true);
-  SetActive(Selectbtn, false);
-  SetActive(LockImage, true);
-  if (eng::Label* l = CashRequired.get()) l->SetText(FormatPrice(price));
-}
-
-bool Character_Selection::Buyable(int index, int& price) const {
-  if (index < 1 || index > kLastVehicle) return false;
-  if (index >= static_cast<int>(Price.size())) {
-    log().Info("Character_Selection: vehicle " + std::to_string(index) + " has no price");
-    return false;
-  }
-  price = Price[static_cast<std::size_t>(index)];
-  return true;
+SelectionShop Character_Selection::Shop() const {
+  return SelectionShop({"Character_Selection", "vehicle", Price, 1, kLastVehicle, &OwnershipKey},
+                       {BuyBtn, Selectbtn, LockImage, CashRequired}, log());
 }
 
 void Character_Selection::CharacterCheck() {
-  const int index = character_no;
-  if (index == 0 || world().store().GetInt(OwnershipKey(index), 0) == 1) {
-    ShowSelectable();
-    return;
-  }
-  int price = 0;
-  if (index >= 0 && index < static_cast<int>(Price.size()))
-    price = Price[static_cast<std::size_t>(index)];
-  ShowLocked(price);
+  Shop().ShowState(character_no);
 }
 
 void Character_Selection::Characters_Selected() {
@@ -99,13 +73,12 @@ void Character_Selection::Characters_Selected() {
 
 void Character_Selection::NextModleBtn() {
   if (eng::SceneObject* p = PurchasePanel.get(); p && p->activeInHierarchy()) p->SetActive(false);
-  if (character_no < static_cast<int>(Character_Model.size()) - 1) {
+  if (SelectionShop::CanStepForward(character_no, static_cast<int>(Character_Model.size()))) {
     StartRoutine(NextCharacter(), "NextCharacter");
   } else {
-    HideAll();
-    ShowItem(0, true);
-    character_no = 0;
-    ShowSelectable();
+    SelectionShop::WrapTo(
+        character_no, 0, [this] { HideAll(); }, ShowFn());
+    Shop().ShowSelectable();
   }
   PlayClick(clickSound);
 }
@@ -113,9 +86,8 @@ void Character_Selection::NextModleBtn() {
 void Character_Selection::PreviousModleBtn() {
   if (eng::SceneObject* p = PurchasePanel.get(); p && p->activeInHierarchy()) p->SetActive(false);
   if (character_no <= 0) {
-    HideAll();
-    ShowItem(kLastVehicle, true);
-    character_no = kLastVehicle;
+    SelectionShop::WrapTo(
+        character_no, kLastVehicle, [this] { HideAll(); }, ShowFn());
     CharacterCheck();
   } else {
     StartRoutine(PreviousCharacter(), "PreviousCharacter");
@@ -123,25 +95,21 @@ void Character_Selection::PreviousModleBtn() {
   PlayClick(clickSound);
 }
 
-// Two presses within the wait start two steps; the bounds are checked again after the wait so
-// the second cannot step past either end of the list.
+// Two presses within the wait start two steps; the shop checks the bounds again after the wait.
 eng::Routine Character_Selection::NextCharacter() {
   co_await eng::WaitSeconds{0.001};
-  if (character_no >= static_cast<int>(Character_Model.size()) - 1) co_return;
-  ShowItem(character_no, false);
-  ++character_no;
-  ShowItem(character_no, true);
-  CharacterCheck();
+  if (SelectionShop::StepForward(character_no, static_cast<int>(Character_Model.size()), ShowFn()))
+    CharacterCheck();
 }
 
 eng::Routine Character_Selection::PreviousCharacter() {
   ShowItem(character_no, false);
   co_await eng::WaitSeconds{0.001};
-  if (character_no <= 0) co_return;
-  ShowItem(character_no, false);  // another step may have shown it during the wait
-  --character_no;
-  ShowItem(character_no, true);
-  CharacterCheck();
+  if (SelectionShop::StepBack(character_no, ShowFn())) CharacterCheck();
+}
+
+SelectionShop::Show Character_Selection::ShowFn() {
+  return [this](int index, bool shown) { ShowItem(index, shown); };
 }
 
 void Character_Selection::Select_Character(int index) {
@@ -156,22 +124,13 @@ void Character_Selection::Select_Character(int index) {
 }
 
 void Character_Selection::OnClickBuy() {
-  int price = 0;
-  if (Buyable(character_no, price) && Balance() >= price)
-    SetActive(PurchaseAlertPanel, true);
-  else
-    SetActive(WatchVideopanel, true);
+  SetActive(Shop().CanAfford(character_no) ? PurchaseAlertPanel : WatchVideopanel, true);
   PlayClick(clickSound);
 }
 
 void Character_Selection::OnClickYes() {
-  int price = 0;
-  const int balance = Balance();
-  if (Buyable(character_no, price) && balance >= price) {
-    world().store().SetInt(GameConfiguration::CoinsKey, balance - price);
-    world().store().SetInt(OwnershipKey(character_no), 1);
+  if (Shop().Buy(character_no)) {
     ShowBalance();
-    ShowSelectable();
     SetActive(PurchasePanel, true);
     SetActive(PurchaseAlertPanel, false);
   } else {

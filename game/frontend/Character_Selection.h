@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/frontend/SelectionShop.h"
+#include "game/state/StoredKeys.h"
 
 namespace eng {
 class Label;
@@ -59,15 +61,14 @@ class Character_Selection : public eng::Component {
   eng::Routine NextCharacter();
   eng::Routine PreviousCharacter();
 
-  static std::string OwnershipKey(int index) { return "Character" + std::to_string(index); }
+  static const std::string& OwnershipKey(int index) { return StoredKeys::Vehicle(index); }
 
  private:
   void ShowItem(int index, bool shown);
   void HideAll();
-  void ShowSelectable();
-  void ShowLocked(int price);
-  // The price of a vehicle that can be bought (1 to 4, priced in the scene); false otherwise.
-  bool Buyable(int index, int& price) const;
+  // Vehicles 1 to 4 can be bought, at the scene's prices.
+  SelectionShop Shop() const;
+  SelectionShop::Show ShowFn();
   int Balance() const;
   void ShowBalance();
 };

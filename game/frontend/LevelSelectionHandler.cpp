@@ -11,6 +11,8 @@
 #include "game/frontend/MenuHelpers.h"
 #include "game/services/ZantivAds.h"
 #include "game/state/GameConfiguration.h"
+#include "game/state/StoredKeys.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -22,7 +24,7 @@ void LevelSelectionHandler::OnWake() {
 }
 
 void LevelSelectionHandler::OnStart() {
-  unlocked = world().store().GetInt(kUnlockedKey, 0);
+  unlocked = GameConfiguration::GetIntegerKeyValue(StoredKeys::Unlocked);
   ShowOpenLevels();
   SetChildActive(At(LevelsBtn, unlocked), HighlightIndex, true);
   if (unlocked >= 4)
@@ -51,7 +53,7 @@ void LevelSelectionHandler::ShowOpenLevels() {
 }
 
 int LevelSelectionHandler::Balance() const {
-  return world().store().GetInt(GameConfiguration::CoinsKey, 0);
+  return Wallet::Balance();
 }
 
 void LevelSelectionHandler::ShowBalance() {
@@ -91,16 +93,13 @@ void LevelSelectionHandler::buy_Level() {
   if (lockedlevel != Level_No || lockedlevel <= unlocked) return;
   if (lockedlevel < 0 || lockedlevel >= static_cast<int>(LevelsPrice.size())) return;
   const int price = LevelsPrice[static_cast<std::size_t>(lockedlevel)];
-  const int balance = Balance();
-  if (balance < price) return;
-  world().store().SetInt(GameConfiguration::CoinsKey, balance - price);
-  world().store().SetInt(kUnlockedKey, lockedlevel);
+  if (!Wallet::Spend(price, StoredKeys::Unlocked, lockedlevel)) return;
   SetChildActive(At(LevelsBtn, Level_No), lockIndex, false);
   SetChildActive(At(LevelsBtn, Level_No), kOpenMarkIndex, true);
   ShowBalance();
   SetActive(unlockAlertPanel, false);
   SetActive(PlayBtn, true);
-  unlocked = world().store().GetInt(kUnlockedKey, 0);
+  unlocked = GameConfiguration::GetIntegerKeyValue(StoredKeys::Unlocked);
 }
 
 void LevelSelectionHandler::GameStart() {

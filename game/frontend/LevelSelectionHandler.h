@@ -42,7 +42,6 @@ class LevelSelectionHandler : public eng::Component {
   int lockedlevel = 0;
 
   static constexpr int kOpenMarkIndex = 2;  // child of each level button shown when open
-  static constexpr const char* kUnlockedKey = "Unlocked";
   static constexpr const char* kGameplayScene = "GamePlay";
 
   void OnWake() override;

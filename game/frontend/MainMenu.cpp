@@ -4,11 +4,12 @@
 #include "engine/app/Settings.h"
 #include "engine/core/World.h"
 #include "engine/media/Media.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "game/frontend/MenuHelpers.h"
 #include "game/services/ZantivAds.h"
 #include "game/state/GameConfiguration.h"
+#include "game/state/StoredKeys.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -17,17 +18,15 @@ bool MainMenu::IsSoundOff = false;
 bool MainMenu::IsMusicOff = false;
 
 namespace {
-constexpr const char* kGraphicsKey = "Graphics";
 constexpr int kFirstLaunchCoins = 200;
 constexpr int kDefaultQuality = 2;
 }  // namespace
 
 void MainMenu::OnWake() {
   _instance = HandleAs<MainMenu>();
-  eng::KeyValueStore& store = world().store();
-  if (store.GetInt(GameConfiguration::FirstTimePlayedKey, 0) == 0) {
-    store.SetInt(GameConfiguration::FirstTimePlayedKey, 1);
-    store.SetInt(GameConfiguration::CoinsKey, kFirstLaunchCoins);  // replaced, not added
+  if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::FirstTimePlayedKey) == 0) {
+    // Set, not added; the flag lands with it, as a crash between them would lose the grant.
+    Wallet::Set(kFirstLaunchCoins, {{GameConfiguration::FirstTimePlayedKey, 1}});
     SetActive(RewardPanel, true);
   }
   CheckForGraohics();
@@ -41,8 +40,7 @@ void MainMenu::OnStart() {
 }
 
 void MainMenu::OnUpdate() {
-  if (eng::Label* l = Coins.get())
-    l->SetText(std::to_string(world().store().GetInt(GameConfiguration::CoinsKey, 0)));
+  if (eng::Label* l = Coins.get()) l->SetText(std::to_string(Wallet::Balance()));
 }
 
 void MainMenu::SettingControls() {
@@ -53,7 +51,7 @@ void MainMenu::SettingControls() {
 }
 
 void MainMenu::CheckForGraohics() {
-  int quality = world().store().GetInt(kGraphicsKey, 0);
+  int quality = GameConfiguration::GetIntegerKeyValue(StoredKeys::Graphics);
   if (quality == 0) quality = kDefaultQuality;
   world().app().SetQualityLevel(quality);
 }
@@ -111,7 +109,7 @@ void MainMenu::Music(eng::ObjectHandle slider) {
 void MainMenu::Graphics(int quality) {
   if (quality >= 1 && quality <= 3) {
     world().app().SetQualityLevel(quality);
-    world().store().SetInt(kGraphicsKey, quality);
+    GameConfiguration::SetIntegerKeyValue(StoredKeys::Graphics, quality);
   }
   PlayClick(ClickSound);
 }

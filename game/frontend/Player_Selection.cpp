@@ -7,7 +7,9 @@
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
 #include "game/frontend/MenuHelpers.h"
-#include "game/state/GameConfiguration.h"
+#include "game/frontend/SelectionShop.h"
+#include "game/state/StoredKeys.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -43,7 +45,7 @@ void Player_Selection::OnUpdate() {
 }
 
 int Player_Selection::Balance() const {
-  return world().store().GetInt(GameConfiguration::CoinsKey, 0);
+  return Wallet::Balance();
 }
 
 void Player_Selection::ShowBalance() {
@@ -54,39 +56,26 @@ void Player_Selection::ShowModel(int index, bool shown) {
   SetActive(At(Character_Model, index), shown);
 }
 
-void Player_Selection::ShowSelectable() {
-  SetActive(BuyBtn, false);
-  SetActive(Selectbtn, true);
-  SetActive(LockImage, false);
-  if (eng::Label* l = CashRequired.get()) l->SetText("");
+const std::string& Player_Selection::OwnershipKey(int) {
+  return StoredKeys::PizzaGirl;
 }
 
-void Player_Selection::ShowLocked(int price) {
-  SetActive(BuyBtn, true);
-  SetActive(Selectbtn, false);
-  SetActive(LockImage, true);
-  if (eng::Label* l = CashRequired.get()) l->SetText(FormatPrice(price));
+SelectionShop Player_Selection::Shop() const {
+  return SelectionShop(
+      {"Player_Selection", "character", Price, kPricedCharacter, kPricedCharacter, &OwnershipKey},
+      {BuyBtn, Selectbtn, LockImage, CashRequired}, log());
 }
 
-bool Player_Selection::Buyable(int& price) const {
-  if (character_no != kPricedCharacter) return false;
-  if (static_cast<int>(Price.size()) <= kPricedCharacter) {
-    log().Info("Player_Selection: character 1 has no price");
-    return false;
-  }
-  price = Price[kPricedCharacter];
-  return true;
+SelectionShop::Show Player_Selection::ShowFn() {
+  return [this](int index, bool shown) { ShowModel(index, shown); };
+}
+
+void Player_Selection::HideAll() {
+  for (const eng::ObjectHandle& m : Character_Model) SetActive(m, false);
 }
 
 void Player_Selection::CharacterCheck() {
-  if (character_no == 0 || world().store().GetInt(kOwnershipKey, 0) == 1) {
-    ShowSelectable();
-    return;
-  }
-  int price = 0;
-  if (character_no >= 0 && character_no < static_cast<int>(Price.size()))
-    price = Price[static_cast<std::size_t>(character_no)];
-  ShowLocked(price);
+  Shop().ShowState(character_no);
 }
 
 void Player_Selection::Characters_Selected() {
@@ -97,13 +86,12 @@ void Player_Selection::Characters_Selected() {
 void Player_Selection::NextModleBtn() {
   if (eng::SceneObject* p = PurchasedSuccessfulPanel.get(); p && p->activeInHierarchy())
     p->SetActive(false);
-  if (character_no < static_cast<int>(Character_Model.size()) - 1) {
+  if (SelectionShop::CanStepForward(character_no, static_cast<int>(Character_Model.size()))) {
     StartRoutine(NextCharacter(), "NextCharacter");
   } else {
-    for (const eng::ObjectHandle& m : Character_Model) SetActive(m, false);
-    ShowModel(0, true);
-    character_no = 0;
-    ShowSelectable();
+    SelectionShop::WrapTo(
+        character_no, 0, [this] { HideAll(); }, ShowFn());
+    Shop().ShowSelectable();
   }
   PlayClick(clickSound);
 }
@@ -112,9 +100,8 @@ void Player_Selection::PreviousModleBtn() {
   if (eng::SceneObject* p = PurchasedSuccessfulPanel.get(); p && p->activeInHierarchy())
     p->SetActive(false);
   if (character_no <= 0) {
-    for (const eng::ObjectHandle& m : Character_Model) SetActive(m, false);
-    ShowModel(kPricedCharacter, true);
-    character_no = kPricedCharacter;
+    SelectionShop::WrapTo(
+        character_no, kPricedCharacter, [this] { HideAll(); }, ShowFn());
     CharacterCheck();
   } else {
     StartRoutine(PreviousCharacter(), "PreviousCharacter");
@@ -122,24 +109,17 @@ void Player_Selection::PreviousModleBtn() {
   PlayClick(clickSound);
 }
 
-// Bounds are checked again after the wait: a second press within it must not step past an end.
+// Two presses within the wait start two steps; the shop checks the bounds again after the wait.
 eng::Routine Player_Selection::NextCharacter() {
   co_await eng::WaitSeconds{0.001};
-  if (character_no >= static_cast<int>(Character_Model.size()) - 1) co_return;
-  ShowModel(character_no, false);
-  ++character_no;
-  ShowModel(character_no, true);
-  CharacterCheck();
+  if (SelectionShop::StepForward(character_no, static_cast<int>(Character_Model.size()), ShowFn()))
+    CharacterCheck();
 }
 
 eng::Routine Player_Selection::PreviousCharacter() {
   ShowModel(character_no, false);
   co_await eng::WaitSeconds{0.001};
-  if (character_no <= 0) co_return;
-  ShowModel(character_no, false);
-  --character_no;
-  ShowModel(character_no, true);
-  CharacterCheck();
+  if (SelectionShop::StepBack(character_no, ShowFn())) CharacterCheck();
 }
 
 void Player_Selection::Select_Character(int index) {
@@ -152,22 +132,13 @@ void Player_Selection::Select_Character(int index) {
 }
 
 void Player_Selection::OnClickBuy() {
-  int price = 0;
-  if (Buyable(price) && Balance() >= price)
-    SetActive(AskingPanel, true);
-  else
-    SetActive(WatchVideopanel, true);
+  SetActive(Shop().CanAfford(character_no) ? AskingPanel : WatchVideopanel, true);
   PlayClick(clickSound);
 }
 
 void Player_Selection::OnClickYes() {
-  int price = 0;
-  const int balance = Balance();
-  if (Buyable(price) && balance >= price) {
-    world().store().SetInt(GameConfiguration::CoinsKey, balance - price);
-    world().store().SetInt(kOwnershipKey, 1);
+  if (Shop().Buy(character_no)) {
     ShowBalance();
-    ShowSelectable();
     SetActive(PurchasedSuccessfulPanel, true);
     SetActive(AskingPanel, false);
   } else {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/frontend/SelectionShop.h"
 
 namespace eng {
 class Label;
@@ -38,7 +40,6 @@ class Player_Selection : public eng::Component {
   eng::ObjectHandle MainPanel;
 
   static constexpr int kPricedCharacter = 1;  // also where previous from 0 goes
-  static constexpr const char* kOwnershipKey = "PizzaGirl";
 
   void OnWake() override;
   void OnEnable() override;
@@ -61,9 +62,11 @@ class Player_Selection : public eng::Component {
 
  private:
   void ShowModel(int index, bool shown);
-  void ShowSelectable();
-  void ShowLocked(int price);
-  bool Buyable(int& price) const;
+  void HideAll();
+  // Character 1 alone can be bought, remembered under "PizzaGirl".
+  static const std::string& OwnershipKey(int index);
+  SelectionShop Shop() const;
+  SelectionShop::Show ShowFn();
   int Balance() const;
   void ShowBalance();
 };

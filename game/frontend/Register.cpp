@@ -13,7 +13,10 @@
 
 namespace game {
 
+void RegisterFrameworkFrontendClasses(eng::Registry& reg);
+
 void RegisterFrontendClasses(eng::Registry& reg) {
+  RegisterFrameworkFrontendClasses(reg);
   reg.Class<SplashScreen>("SplashScreen")
       .Field("Splash", &SplashScreen::Splash)
       .Field("SceneTime", &SplashScreen::SceneTime)

@@ -19,6 +19,8 @@
 #include "game/gameplay/Timer.h"
 #include "game/services/ZantivAds.h"
 #include "game/state/GameConfiguration.h"
+#include "game/state/StoredKeys.h"
+#include "game/state/Wallet.h"
 #include "game/tasks/Conversation_Handler.h"
 #include "game/tasks/Door_Action.h"
 
@@ -30,9 +32,9 @@ bool Game_Controller::isfailed = false;
 namespace {
 
 constexpr int kStoryLevels = 5;
+constexpr int kLevelCoins = 500;  // paid for every completed level
 constexpr int kPlayerCharacters = 2;
 constexpr int kBikes = 3;
-constexpr const char* kUnlockedKey = "Unlocked";
 
 // Entry i of a scene array, or null when the array is too short: bad scene data skips the step
 // (it was reported when the hub woke) instead of reading past the end.
@@ -388,19 +390,13 @@ void Game_Controller::Door_open() {
 
 // ---- outcome ----
 
+// The level's coins and its progress are saved together.
 void Game_Controller::ApplyLevelProgress() {
-  auto& store = world().store();
-  const int unlocked = store.GetInt(kUnlockedKey, 0);
+  const int unlocked = GameConfiguration::GetIntegerKeyValue(StoredKeys::Unlocked);
+  std::vector<Wallet::Grant> progress;
   if (LevelSelectionHandler::Level_No == unlocked && unlocked <= 3)
-    store.SetInt(kUnlockedKey, unlocked + 1);
-}
-
-// Saturates rather than overflowing a balance that is already near the limit.
-void Game_Controller::AddCoins(int amount) {
-  auto& store = world().store();
-  const std::int64_t sum = std::int64_t{store.GetInt(GameConfiguration::CoinsKey, 0)} + amount;
-  store.SetInt(GameConfiguration::CoinsKey,
-               static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+    progress.push_back({StoredKeys::Unlocked, unlocked + 1});
+  Wallet::Earn(kLevelCoins, progress);
 }
 
 void Game_Controller::SilenceHurryUp() {
@@ -424,7 +420,6 @@ void Game_Controller::LevelCompleted() {
   SilenceHurryUp();
   ApplyLevelProgress();
   SetActive(LevelCompMsg, true);
-  AddCoins(500);
   Timer::GameStarted = false;
   SetGameUI(false);
   StartRoutine(CompletePanel(), "CompletePanel");
@@ -435,7 +430,7 @@ void Game_Controller::ShowOutcomePanel() {
   const int level = LevelSelectionHandler::Level_No;
   if (level >= 0 && level < kStoryLevels) {
     const bool rate = (level == 1 || level == 4) &&
-                      world().store().GetInt(GameConfiguration::ReviewedKey, 0) == 0;
+                      GameConfiguration::GetIntegerKeyValue(GameConfiguration::ReviewedKey) == 0;
     SetActive(rate ? RateusPanel : CompletedPanel, true);
   }
   SetActive(level == 4 ? MissionCompletedMsg : CoinsImage, true);
@@ -454,7 +449,6 @@ void Game_Controller::level2Complete() {
   world().SetTimeScale(1.0);
   SilenceHurryUp();
   ApplyLevelProgress();
-  AddCoins(500);
   Timer::GameStarted = false;
   SetGameUI(false);
   StartRoutine(Complete2Panel(), "Complete2Panel");

@@ -134,7 +134,6 @@ class Game_Controller : public eng::Component {
   void FindNavigationSystem();
   void PointMarkersAt(eng::Handle<eng::Camera> camera, const eng::ObjectHandle& body);
   void ApplyLevelProgress();
-  void AddCoins(int amount);
   void SilenceHurryUp();
   void SetGameUI(bool active);
   void ShowOutcomePanel();

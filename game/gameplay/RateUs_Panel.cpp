@@ -57,7 +57,7 @@ void RateUs_Panel::submit() {
     Invoke("panelactive", delay);
   else if (hub)
     hub->StartRoutine(HandOverLater(HandleAs<RateUs_Panel>(), delay), "RateUs_Panel.panelactive");
-  world().store().SetInt(GameConfiguration::ReviewedKey, 1);
+  GameConfiguration::SetIntegerKeyValue(GameConfiguration::ReviewedKey, 1);
 }
 
 void RateUs_Panel::panelactive() {

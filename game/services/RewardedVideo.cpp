@@ -8,6 +8,7 @@
 #include "engine/sdk/EngineAds.h"
 #include "engine/sdk/Sdk.h"
 #include "game/state/GameConfiguration.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -166,13 +167,7 @@ void RewardedVideo::HandleRewardBasedVideoLeftApplication() {
 }
 
 void RewardedVideo::Reward_Granted() {
-  // Saturate instead of overflowing a balance near the integer limit.
-  eng::KeyValueStore& store = world().store();
-  long long sum =
-      static_cast<long long>(store.GetInt(GameConfiguration::CoinsKey, 0)) + CoinsReward;
-  if (sum > INT_MAX) sum = INT_MAX;
-  if (sum < INT_MIN) sum = INT_MIN;
-  store.SetInt(GameConfiguration::CoinsKey, static_cast<int>(sum));
+  Wallet::Add(CoinsReward);
   log().Info("Reward granted: " + std::to_string(CoinsReward) + " coins");
 }
 

@@ -36,9 +36,7 @@ eng::Routine ShareGame::ShareScreenshot() {
   isProcessing = true;
   co_await eng::WaitEndOfFrame{};
 
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::tm local = world().app().LocalTime();
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   std::string file = world().app().dataFolder() + "/" + stamp + ".png";

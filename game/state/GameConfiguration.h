@@ -36,6 +36,7 @@ class GameConfiguration : public eng::Component {
 
   // The store behind the accessors; the runner binds the world's store when it makes the world.
   static void BindStore(eng::KeyValueStore* store);
+  static eng::KeyValueStore* BoundStore() { return store_; }
 
   void OnWake() override;  // survives scene loads
 

@@ -4,7 +4,8 @@
 namespace game {
 
 void RegisterStateClasses(eng::Registry& reg) {
-  // The key names are readable from scripts ("GameConfiguration.CoinsKey"), not writable.
+  // The key names are readable from scripts ("GameConfiguration.CoinsKey"), not writable; the
+  // accessors are callable ("invoke GameConfiguration.SetIntegerKeyValue coins 5").
   using G = GameConfiguration;
   reg.Class<G>("GameConfiguration")
       .Static("CoinsKey", &G::CoinsKey)
@@ -18,7 +19,13 @@ void RegisterStateClasses(eng::Registry& reg) {
       .Static("CashKey", &G::CashKey)
       .Static("GoldKey", &G::GoldKey)
       .Static("GemsKey", &G::GemsKey)
-      .Static("SelectedItemKey", &G::SelectedItemKey);
+      .Static("SelectedItemKey", &G::SelectedItemKey)
+      .ClassOp("SetIntegerKeyValue", &G::SetIntegerKeyValue)
+      .ClassOp("GetIntegerKeyValue", &G::GetIntegerKeyValue)
+      .ClassOp("SetStringKeyValue", &G::SetStringKeyValue)
+      .ClassOp("GetStringKeyValue", &G::GetStringKeyValue)
+      .ClassOp("SetFloatKeyValue", &G::SetFloatKeyValue)
+      .ClassOp("GetFloatKeyValue", &G::GetFloatKeyValue);
 }
 
 }  // namespace game

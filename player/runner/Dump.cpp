@@ -1,5 +1,7 @@
 #include "player/runner/Dump.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/Registry.h"
@@ -8,8 +10,6 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace runner {
-
-namespace {
 
 // One line per value, whatever a text field holds.
 std::string OneLine(const std::string& s) {
@@ -24,6 +24,8 @@ std::string OneLine(const std::string& s) {
   }
   return out;
 }
+
+namespace {
 
 std::size_t DepthOf(const eng::SceneObject& o) {
   std::size_t depth = 0;
@@ -63,6 +65,21 @@ std::string DumpWorld(eng::World& world) {
   out += "scene: " + world.activeSceneName() + "\n";
   out += "--- end dump ---\n";
   return out;
+}
+
+}  // namespace runner
+
+namespace runner {
+
+std::string StateHash(eng::World& world) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : DumpWorld(world)) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
 }
 
 }  // namespace runner

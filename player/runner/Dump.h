@@ -11,5 +11,10 @@ class World;
 namespace runner {
 
 std::string DumpWorld(eng::World& world);
+// A 64-bit hash (16 hex digits) of the dump, which holds the objects and the store: equal
+// hashes from two builds or two runs mean the same end state.
+std::string StateHash(eng::World& world);
+// Line breaks as \n and \r, as the dump prints them.
+std::string OneLine(const std::string& s);
 
 }  // namespace runner

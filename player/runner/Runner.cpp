@@ -21,6 +21,7 @@
 #include "game/state/GameConfiguration.h"
 #include "player/runner/Dump.h"
 #include "player/runner/Fixtures.h"
+#include "player/runner/Steps.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +37,13 @@ const char* Usage() {
          "  --scene NAME        start scene by name (default: build index 0)\n"
          "  --scene-file PATH   start from a scene file outside the build list\n"
          "  --script PATH       play a script, then exit\n"
-         "  --run SECONDS       run this long (after the script, if any), then exit\n"
-         "  --step SECONDS      fixed real step per frame (default: 1/60)\n"
+         "  --run SECONDS       run this long (after the script, if any), then exit; at most\n"
+         "                      86400\n"
+         "  --step SECONDS      fixed real step per frame, 0.0001 to 1 (default: 1/60)\n"
          "  --store PATH        key-value store file (default: $FAMILYDAYS_STORE, else the\n"
          "                      data folder's prefs.db)\n"
          "  --fresh-store       delete the store file (and its -wal, -shm) first\n"
+         "  --commit-marker     print a line for every store commit once it is on disk\n"
          "  --settings PATH     settings YAML file\n"
          "  --dump              print the scene dump at exit\n"
          "  --quiet             do not echo log lines\n"
@@ -55,6 +58,15 @@ bool ReadSeconds(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto r = std::from_chars(text.data(), end, out);
   return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+// The marker a kill harness reads: what it shows has reached the disk, so it was acknowledged.
+std::function<void(const std::vector<eng::KeyValueStore::Entry>&)> PrintCommit(std::ostream& out) {
+  return [&out](const std::vector<eng::KeyValueStore::Entry>& written) {
+    std::string line = "store commit:";
+    for (const auto& [key, value] : written) line += " " + key + "=" + value;
+    out << line << std::endl;
+  };
 }
 
 }  // namespace
@@ -91,6 +103,8 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
       e = flag(out.help);
     } else if (arg == "--fresh-store") {
       e = flag(out.freshStore);
+    } else if (arg == "--commit-marker") {
+      e = flag(out.commitMarker);
     } else if (arg == "--dump") {
       e = flag(out.dump);
     } else if (arg == "--quiet") {
@@ -110,9 +124,15 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
     } else if (arg == "--run" || arg == "--step") {
       double seconds = 0;
       if (e = takeValue(); e.empty()) {
-        if (!ReadSeconds(value, seconds) || seconds < 0 || (arg == "--step" && seconds == 0))
-          e = "'" + arg + "' needs a number of seconds" + (arg == "--step" ? " above 0" : "") +
-              ", not '" + value + "'";
+        const bool step = arg == "--step";
+        if (!ReadSeconds(value, seconds) || seconds < 0 || (step && seconds == 0))
+          e = "'" + arg + "' needs a number of seconds" + (step ? " above 0" : "") + ", not '" +
+              value + "'";
+        else if (step ? seconds < kMinStep || seconds > kMaxStep : seconds > kMaxSeconds)
+          e = "'" + arg + "' must be " +
+              (step ? std::string("from 0.0001 to 1")
+                    : "at most " + eng::FormatFloat(kMaxSeconds)) +
+              " s, not '" + value + "'";
         else if (arg == "--run")
           out.runSeconds = seconds;
         else
@@ -126,6 +146,15 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
   if (!out.scene.empty() && !out.sceneFile.empty())
     return "'--scene' and '--scene-file' cannot be used together";
   return {};
+}
+
+std::tm HeadlessClock() {
+  std::tm t{};
+  t.tm_year = 2025 - 1900;
+  t.tm_mon = 0;
+  t.tm_mday = 1;
+  t.tm_hour = 12;
+  return t;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,6 +192,10 @@ Runner::Runner(Options options, std::ostream& out, std::ostream& err)
       err_(err),
       resolver_(std::make_unique<Resolver>(*this)) {}
 
+eng::RefResolver* Runner::resolver() const {
+  return resolver_.get();
+}
+
 // The world goes first, while the store's error hook can still fall back to earlyErrors_.
 Runner::~Runner() {
   game::GameConfiguration::BindStore(nullptr);
@@ -183,6 +216,16 @@ int Runner::Start() {
   game::RegisterGameClasses(registry_);
   RegisterFixtureClasses(registry_);
 
+  // Only regular files are read: a folder, a device or a pipe would fail late or never end.
+  for (const std::string* path : {&options_.script, &options_.settings, &options_.sceneFile}) {
+    if (path->empty() || (path == &options_.script && options_.scriptText)) continue;
+    std::error_code ec;
+    if (fs::exists(*path, ec) && !fs::is_regular_file(*path, ec)) {
+      err_ << *path << ": not a regular file\n";
+      return kExitUsage;
+    }
+  }
+
   // The whole script is read and checked before anything runs.
   if (options_.scriptText || !options_.script.empty()) {
     std::string text;
@@ -192,6 +235,11 @@ int Runner::Start() {
       std::ifstream in(options_.script, std::ios::binary);
       if (!in) {
         err_ << options_.script << ": cannot read the script\n";
+        return kExitUsage;
+      }
+      std::error_code ec;
+      if (fs::file_size(options_.script, ec) > kMaxScriptBytes) {
+        err_ << options_.script << ": the script is larger than " << kMaxScriptBytes << " bytes\n";
         return kExitUsage;
       }
       std::ostringstream buf;
@@ -205,19 +253,29 @@ int Runner::Start() {
     }
   }
 
-  // The settings file is checked before the store opens, and may move the data folder.
-  eng::Settings settings;
   if (!options_.settings.empty()) {
+    eng::Settings settings;
     if (std::string e = settings.LoadFile(options_.settings); !e.empty()) {
       err_ << options_.settings << ": " << e << "\n";
       return kExitUsage;
     }
   }
+
+  // Class-level variables as the process starts, for `restart`.
+  for (const std::string& name : registry_.StaticNames())
+    launchStatics_.emplace_back(name, registry_.FindStatic(name)->format());
+  return Launch();
+}
+
+int Runner::Launch() {
+  eng::Settings settings;
+  if (!options_.settings.empty()) settings.LoadFile(options_.settings);
   const std::string storePath = StorePath(settings);
-  if (options_.freshStore && storePath != ":memory:") {
+  if (options_.freshStore && storePath != ":memory:" && !launched_) {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(storePath + suffix, ec);
   }
+  launched_ = true;
   std::unique_ptr<eng::KeyValueStore> store;
   try {
     store = std::make_unique<eng::KeyValueStore>(storePath, [this](const std::string& line) {
@@ -230,6 +288,7 @@ int Runner::Start() {
     err_ << "cannot open the store: " << e.what() << "\n";
     return kExitFailed;
   }
+  if (options_.commitMarker) store->SetCommitListener(PrintCommit(out_));
   world_ = std::make_unique<eng::World>(registry_, std::move(store));
   game::GameConfiguration::BindStore(&world_->store());
   if (options_.quiet) {
@@ -243,6 +302,7 @@ int Runner::Start() {
   earlyErrors_.clear();
 
   if (!options_.settings.empty()) world_->settings().LoadFile(options_.settings);
+  for (const auto& [key, value] : scriptSettings_) world_->settings().Set(key, value);
 
   const std::string buildFile = (fs::path(options_.scenesDir) / "build.yaml").string();
   std::vector<std::pair<std::string, std::string>> build;
@@ -277,7 +337,32 @@ int Runner::Start() {
     err_ << "cannot start the scene '" << start << "'\n";
     return kExitUsage;
   }
+  // Headless runs keep the local clock still, so names built from the date repeat.
+  world_->app().SetLocalClock(HeadlessClock());
   return -1;
+}
+
+bool Runner::Restart(const Step& step) {
+  game::GameConfiguration::BindStore(nullptr);
+  world_.reset();  // closes the store; a new process opens the same file
+  eng::CodecContext ctx{&registry_, nullptr};
+  for (const auto& [name, value] : launchStatics_) {
+    try {
+      registry_.FindStatic(name)->parse(ValueNode(Token{value, false}), ctx);
+    } catch (const std::exception&) {
+      // A reference to an object reads back as none; nothing of the old world survives.
+      try {
+        registry_.FindStatic(name)->parse(ValueNode(Token{"null", false}), ctx);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  markLog_ = markOpened_ = 0;
+  if (int code = Launch(); code >= 0) {
+    world_.reset();
+    return Error(step, "the game did not start again");
+  }
+  return true;
 }
 
 int Runner::Run() {
@@ -351,23 +436,6 @@ eng::Component* Runner::ComponentOn(const Step& step, eng::SceneObject& o, const
 
 namespace {
 
-std::string Bool(bool b) {
-  return b ? "true" : "false";
-}
-
-std::string Color(const glm::vec4& c) {
-  return eng::FormatFloat(c.x) + " " + eng::FormatFloat(c.y) + " " + eng::FormatFloat(c.z) + " " +
-         eng::FormatFloat(c.w);
-}
-
-bool Near(double a, double b) {
-  return std::fabs(a - b) <= 1e-4;
-}
-
-std::string Written(const Token& t) {
-  return t.quoted ? "\"" + t.text + "\"" : t.text;
-}
-
 std::string LastError(const eng::Log& log) {
   for (auto it = log.lines().rbegin(); it != log.lines().rend(); ++it)
     if (it->kind == eng::Log::Kind::Error) return it->text;
@@ -398,6 +466,9 @@ bool Runner::Load(const Step& step) {
   } else {
     return Error(step, "scene '" + what + "' is not in the build list");
   }
+  // A device or a pipe would be read without end.
+  if (std::error_code ec; fs::exists(target, ec) && !fs::is_regular_file(target, ec))
+    return Error(step, "cannot load '" + what + "': not a regular file");
   const std::size_t before = world_->log().lines().size();
   if (!world_->LoadSceneNow(target)) {
     std::string why = world_->log().lines().size() > before ? LastError(world_->log()) : "";
@@ -406,20 +477,26 @@ bool Runner::Load(const Step& step) {
   return true;
 }
 
-bool Runner::ButtonStep(const Step& step) {
-  eng::SceneObject* o = Object(step, step.path);
-  if (!o) return false;
-  auto* button = o->GetComponent<eng::Button>();
-  if (!button) return Error(step, "no Button on '" + step.path + "'");
-  if (!o->activeInHierarchy()) return Error(step, "'" + step.path + "' is inactive");
-  if (!button->enabled()) return Error(step, "the Button on '" + step.path + "' is disabled");
+std::string Runner::Refusal(const std::string& path, eng::Button*& button) {
+  button = nullptr;
+  eng::SceneObject* o = FindPath(*world_, path);
+  if (!o) return "no object at path '" + path + "'";
+  button = o->GetComponent<eng::Button>();
+  if (!button) return "no Button on '" + path + "'";
+  if (!o->activeInHierarchy()) return "'" + path + "' is inactive";
+  if (!button->enabled()) return "the Button on '" + path + "' is disabled";
   if (eng::CanvasOf(*o) && !eng::ShownOnCanvas(*o))
-    return Error(step, "'" + step.path + "' is hidden: a canvas above it is disabled");
-  if (!button->interactable)
-    return Error(step, "the Button on '" + step.path + "' is not interactable");
-  if (step.kind == StepKind::Click)
+    return "'" + path + "' is hidden: a canvas above it is disabled";
+  if (!button->interactable) return "the Button on '" + path + "' is not interactable";
+  return {};
+}
+
+bool Runner::ButtonStep(const Step& step) {
+  eng::Button* button = nullptr;
+  if (std::string why = Refusal(step.path, button); !why.empty()) return Error(step, why);
+  if (step.def->name == "click")
     button->Click();
-  else if (step.kind == StepKind::Press)
+  else if (step.def->name == "press")
     button->Press();
   else
     button->Release();
@@ -451,231 +528,11 @@ bool Runner::Walk(const Step& step) {
 }
 
 bool Runner::Execute(const Step& step) {
-  eng::World& w = *world_;
-  eng::CodecContext ctx{&registry_, resolver_.get()};
   try {
-    switch (step.kind) {
-      case StepKind::Load:
-        return Load(step);
-      case StepKind::Wait:
-        RunFrames(FramesFor(step.numbers[0], options_.step), false);
-        return true;
-      case StepKind::Frames:
-        RunFrames(static_cast<long long>(step.numbers[0]), false);
-        return true;
-      case StepKind::Click:
-      case StepKind::Press:
-      case StepKind::Release:
-        return ButtonStep(step);
-      case StepKind::Axis:
-        w.input().SetAxis(step.name, static_cast<float>(step.numbers[0]));
-        return true;
-      case StepKind::Pointer:
-        w.input().SetPointerButton(static_cast<int>(step.numbers[0]), step.flag);
-        return true;
-      case StepKind::Key:
-        w.input().SetKey(step.name, step.flag);
-        return true;
-      case StepKind::Place: {
-        eng::SceneObject* o = Object(step, step.path);
-        if (!o) return false;
-        o->transform().SetPosition(glm::vec3(step.numbers[0], step.numbers[1], step.numbers[2]));
-        return true;
-      }
-      case StepKind::Move: {
-        eng::SceneObject* o = Object(step, step.path);
-        eng::SceneObject* t = o ? Object(step, step.target) : nullptr;
-        if (!t) return false;
-        o->transform().SetPosition(t->transform().position());
-        return true;
-      }
-      case StepKind::Walk:
-        return Walk(step);
-      case StepKind::Call: {
-        eng::SceneObject* o = Object(step, step.path);
-        if (!o) return false;
-        if (step.name == "SceneObject") {
-          o->SetActive(step.flag);
-          return true;
-        }
-        eng::Component* c = ComponentOn(step, *o, step.name);
-        if (!c) return false;
-        eng::Arg arg;
-        if (const eng::OpInfo* op = c->classInfo()->FindOp(step.member); op && step.hasArg) {
-          try {
-            arg = eng::ParseArg(op->arg, eng::Node::Scalar(step.arg.text), ctx);
-          } catch (const eng::ParseError& e) {
-            return Error(step, e.what());
-          }
-        }
-        if (std::string e = eng::CallOperation(*c, step.member, arg); !e.empty())
-          return Error(step, e);
-        return true;
-      }
-      case StepKind::Routine: {
-        eng::SceneObject* o = Object(step, step.path);
-        eng::Component* c = o ? ComponentOn(step, *o, step.name) : nullptr;
-        if (!c) return false;
-        c->StartRoutine(step.member);  // a refusal is the game's business and goes to the log
-        return true;
-      }
-      case StepKind::Set: {
-        const eng::StaticInfo* var = registry_.FindStatic(step.name);
-        try {
-          var->parse(step.yaml, ctx);
-        } catch (const eng::ParseError& e) {
-          return Error(step, step.name + ": " + e.what());
-        }
-        return true;
-      }
-      case StepKind::SetKey:
-        switch (step.key.type) {
-          case KeyValue::Type::Int:
-            w.store().SetInt(step.name, step.key.i);
-            break;
-          case KeyValue::Type::Float:
-            w.store().SetFloat(step.name, step.key.f);
-            break;
-          case KeyValue::Type::Text:
-            w.store().SetString(step.name, step.key.s);
-            break;
-        }
-        return true;
-      case StepKind::Setting:
-        w.settings().Set(step.name, step.target);
-        return true;
-      case StepKind::Online:
-        w.app().SetReachability(step.flag ? eng::Reachability::ViaLocalArea
-                                          : eng::Reachability::NotReachable);
-        return true;
-      case StepKind::TimeScale:
-        w.SetTimeScale(step.numbers[0]);
-        return true;
-      case StepKind::ExpectActive:
-      case StepKind::ExpectActiveSelf: {
-        eng::SceneObject* o = Object(step, step.path);
-        if (!o) return false;
-        bool found = step.kind == StepKind::ExpectActive ? o->activeInHierarchy() : o->activeSelf();
-        return Expect(step, found == step.flag, Bool(step.flag), Bool(found));
-      }
-      case StepKind::ExpectText: {
-        eng::SceneObject* o = Object(step, step.path);
-        if (!o) return false;
-        auto* label = o->GetComponent<eng::Label>();
-        if (!label) return Error(step, "no Label on '" + step.path + "'");
-        return Expect(step, label->text == step.target, "\"" + step.target + "\"",
-                      "\"" + label->text + "\"");
-      }
-      case StepKind::ExpectColor: {
-        eng::SceneObject* o = Object(step, step.path);
-        if (!o) return false;
-        glm::vec4 color;
-        if (auto* label = o->GetComponent<eng::Label>())
-          color = label->color;
-        else if (auto* image = o->GetComponent<eng::Image>())
-          color = image->color;
-        else
-          return Error(step, "no Label or Image on '" + step.path + "'");
-        const glm::vec4 want(step.numbers[0], step.numbers[1], step.numbers[2], step.numbers[3]);
-        bool ok = true;
-        for (int i = 0; i < 4; ++i) ok = ok && Near(color[i], want[i]);
-        return Expect(step, ok, Color(want), Color(color));
-      }
-      case StepKind::ExpectFill: {
-        eng::SceneObject* o = Object(step, step.path);
-        if (!o) return false;
-        auto* image = o->GetComponent<eng::Image>();
-        if (!image) return Error(step, "no Image on '" + step.path + "'");
-        return Expect(step, Near(image->fillAmount, step.numbers[0]),
-                      eng::FormatFloat(step.numbers[0]), eng::FormatFloat(image->fillAmount));
-      }
-      case StepKind::ExpectPosition: {
-        eng::SceneObject* o = Object(step, step.path);
-        if (!o) return false;
-        const glm::vec3 p = o->transform().position();
-        const glm::vec3 want(step.numbers[0], step.numbers[1], step.numbers[2]);
-        auto text = [](const glm::vec3& v) {
-          return eng::FormatFloat(v.x) + " " + eng::FormatFloat(v.y) + " " + eng::FormatFloat(v.z);
-        };
-        return Expect(step, Near(p.x, want.x) && Near(p.y, want.y) && Near(p.z, want.z), text(want),
-                      text(p));
-      }
-      case StepKind::ExpectField: {
-        eng::SceneObject* o = Object(step, step.path);
-        eng::Component* c = o ? ComponentOn(step, *o, step.name) : nullptr;
-        if (!c) return false;
-        const std::string found = c->classInfo()->FindField(step.member)->format(*c);
-        return Expect(step, ValuesMatch(step.expected, ParseValue(found)), Written(step.arg),
-                      found);
-      }
-      case StepKind::ExpectVar: {
-        const std::string found = registry_.FindStatic(step.name)->format();
-        return Expect(step, ValuesMatch(step.expected, ParseValue(found)), Written(step.arg),
-                      found);
-      }
-      case StepKind::ExpectKey: {
-        const KeyValue& want = step.key;
-        KeyValue got = want;
-        bool ok = false;
-        switch (want.type) {
-          case KeyValue::Type::Int:
-            got.i = w.store().GetInt(step.name);
-            ok = got.i == want.i;
-            break;
-          case KeyValue::Type::Float:
-            got.f = w.store().GetFloat(step.name);
-            ok = Near(got.f, want.f);
-            break;
-          case KeyValue::Type::Text:
-            got.s = w.store().GetString(step.name);
-            ok = got.s == want.s;
-            break;
-        }
-        if (ok) return true;
-        std::string found = got.Display();
-        if (!w.store().HasKey(step.name)) {
-          found += " (the key is absent)";
-        } else {
-          for (const auto& [key, stored] : w.store().Entries())
-            if (key == step.name && stored != found) found += " (stored: " + stored + ")";
-        }
-        return Expect(step, false, want.Display(), found);
-      }
-      case StepKind::ExpectTimeScale:
-        return Expect(step, Near(w.timeScale(), step.numbers[0]), eng::FormatFloat(step.numbers[0]),
-                      eng::FormatFloat(w.timeScale()));
-      case StepKind::ExpectScene:
-        return Expect(step, w.activeSceneName() == step.target, step.target, w.activeSceneName());
-      case StepKind::ExpectLog:
-      case StepKind::ExpectNoLog: {
-        const std::string* seen = nullptr;
-        for (const auto& line : w.log().lines())
-          if (line.text.find(step.target) != std::string::npos) {
-            seen = &line.text;
-            break;
-          }
-        if (step.kind == StepKind::ExpectLog)
-          return Expect(step, seen != nullptr, "a log line containing \"" + step.target + "\"",
-                        "none among " + std::to_string(w.log().lines().size()) + " lines");
-        return Expect(step, seen == nullptr, "no log line containing \"" + step.target + "\"",
-                      seen ? "\"" + *seen + "\"" : "");
-      }
-      case StepKind::ExpectOpened: {
-        const auto& opened = w.app().openedURLs();
-        bool ok = std::find(opened.begin(), opened.end(), step.target) != opened.end();
-        std::string found;
-        for (const auto& url : opened) found += (found.empty() ? "\"" : ", \"") + url + "\"";
-        return Expect(step, ok, "\"" + step.target + "\"",
-                      found.empty() ? "nothing opened" : found);
-      }
-      case StepKind::Dump:
-        out_ << DumpWorld(w) << std::flush;
-        return true;
-    }
+    return step.def->run(*this, step);
   } catch (const std::exception& e) {
     return Error(step, std::string("runtime failure: ") + e.what());
   }
-  return Error(step, "step not handled");
 }
 
 }  // namespace runner

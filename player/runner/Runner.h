@@ -3,6 +3,8 @@
 // language are described in docs/scripts.md.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@ namespace eng {
 class World;
 class SceneObject;
 class Settings;
+class Button;
 }  // namespace eng
 
 namespace runner {
@@ -32,6 +35,7 @@ struct Options {
   double step = 1.0 / 60.0;
   std::string store;  // empty: $FAMILYDAYS_STORE, else <data folder>/prefs.db
   bool freshStore = false;
+  bool commitMarker = false;  // "store commit: key=value ..." on stdout after each commit
   std::string settings;
   bool dump = false;
   bool quiet = false;
@@ -40,6 +44,15 @@ struct Options {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // a failed expectation or a runtime failure
 inline constexpr int kExitUsage = 2;   // command line, script, settings or start scene unusable
+
+// The fixed step's bounds: finer steps would make a bounded wait run without end in practice.
+inline constexpr double kMinStep = 0.0001;  // as the command line's message says
+inline constexpr double kMaxStep = 1.0;
+
+inline constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+
+// The local clock of every headless run until a script sets it: 2025-01-01 12:00:00.
+std::tm HeadlessClock();
 
 // Returns an error text, empty on success.
 std::string ParseCommandLine(int argc, const char* const* argv, Options& out);
@@ -61,9 +74,13 @@ class Runner {
   eng::World* world() const { return world_.get(); }
 
  private:
+  friend struct StepActions;
   class Resolver;
 
   int Start();
+  eng::RefResolver* resolver() const;
+  int Launch();  // store, world, settings, build list and start scene, as a new process would
+  bool Restart(const Step& step);
   int Play();
   void RunFrames(long long frames, bool stopOnQuit);
   bool Execute(const Step& step);
@@ -73,6 +90,8 @@ class Runner {
   eng::Component* ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls);
   bool Load(const Step& step);
   bool Walk(const Step& step);
+  // Checks that a pointer could press the object's Button; returns why not, empty when it can.
+  std::string Refusal(const std::string& path, eng::Button*& button);
   bool ButtonStep(const Step& step);
   std::string StorePath(eng::Settings& settings) const;
 
@@ -84,6 +103,10 @@ class Runner {
   std::vector<std::string> earlyErrors_;  // store errors raised before the world exists
   std::unique_ptr<eng::World> world_;
   ParsedScript script_;
+  std::vector<std::pair<std::string, std::string>> launchStatics_;  // formatted at launch
+  bool launched_ = false;
+  std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
+  std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
 };
 
 }  // namespace runner

@@ -62,6 +62,52 @@ TEST_F(Sdk, ProfilesAndPerSourceSettings) {
   }
 }
 
+// A network's interstitials and rewarded videos, and the engine service's placements, are set
+// apart; each falls back to its source's settings.
+TEST_F(Sdk, PerKindSettingsOverrideTheirSource) {
+  auto& s = world->settings();
+  s.Set("ads.networkA.fail", "true");
+  s.Set("ads.networkA.rewarded.fail", "false");
+  s.Set("ads.networkA.rewarded.error", "Timeout");
+  s.Set("ads.engine.rewardedVideo.ready", "false");
+  EXPECT_TRUE(rt().Behaviour(eng::AdSource::NetworkA, "interstitial").fail);
+  EXPECT_FALSE(rt().Behaviour(eng::AdSource::NetworkA, "rewarded").fail);
+  EXPECT_EQ(rt().Behaviour(eng::AdSource::NetworkA, "rewarded").error, "Timeout");
+  EXPECT_EQ(rt().Behaviour(eng::AdSource::NetworkA, "interstitial").error, "No fill");
+
+  auto& engine = rt().engineAds();
+  engine.Initialize("g", true);
+  EXPECT_FALSE(engine.IsReady("rewardedVideo"));
+  EXPECT_TRUE(engine.IsReady("video"));
+}
+
+TEST_F(Sdk, AnAdThatFillsOnceThenFails) {
+  world->settings().Set("ads.networkA.rewarded.fills", "1");
+  auto rewarded = rt().networkA().Rewarded();
+  int loaded = 0, failed = 0;
+  eng::NetworkARewardedHandlers handlers;
+  handlers.owner = rt().handle();
+  handlers.onLoaded = [&] { ++loaded; };
+  handlers.onFailedToLoad = [&](const std::string&) { ++failed; };
+  rewarded->Attach(handlers);
+  for (int round = 0; round < 3; ++round) {
+    rewarded->LoadAd({}, "unit");
+    Frames(1);
+    if (rewarded->IsLoaded()) {
+      rewarded->Show();
+      rt().FinishVideo();
+    }
+  }
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(failed, 2);
+  EXPECT_EQ(rt().lastUnit, "unit");
+  // Interstitials of the same network are not limited.
+  auto ad = rt().networkA().CreateInterstitial("other");
+  ad->LoadAd({});
+  Frames(1);
+  EXPECT_TRUE(ad->IsLoaded());
+}
+
 TEST_F(Sdk, LoadsWaitTheirDelayAndFollowReadiness) {
   world->settings().Set("ads.networkA.loadDelay", "0.5");
   world->settings().Set("ads.networkA.ready", "false");

@@ -75,7 +75,14 @@ void MakeDatabase(const std::string& path, const std::string& sql) {
 // handler as a crash would; returns the child's exit code, or -1 if it died some other way.
 int RunInChild(const std::function<int()>& body) {
   pid_t pid = ::fork();
-  if (pid == 0) ::_exit(body());
+  if (pid == 0) {
+    int code = 99;  // an exception must not run the rest of the test program in the child
+    try {
+      code = body();
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -355,11 +362,11 @@ TEST(KeyValueStoreTest, LogOfDamagedFileGoesAsideWithIt) {
   EXPECT_TRUE(ReadFile(path + ".damaged-wal") == log) << "the log holds the damaged file's data";
 }
 
-TEST(KeyValueStoreTest, FailedWriteIsReportedAndKeepsOldValue) {
+// The file size limit makes writes fail the way a full disk does, in a child so the limit
+// doesn't leak into other tests. Each distinct exit code names the check that failed.
+TEST(KeyValueStoreTest, FailedCommitKeepsTheCopyReportsOnceAndRetries) {
   TempDir dir;
   const std::string path = dir.File("settings.db");
-  // The file size limit makes writes fail the way a full disk does, in a child so the limit
-  // doesn't leak into other tests. Each distinct exit code names the check that failed.
   int code = RunInChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> errors;
@@ -373,20 +380,208 @@ TEST(KeyValueStoreTest, FailedWriteIsReportedAndKeepsOldValue) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
 
     store.SetString("big", std::string(1 << 20, 'x'));
+    store.SetInt("other", 2);  // a second failure in a row says nothing more
     if (errors.size() != 1) return 10;
     if (errors[0].find("\"big\"") == std::string::npos) return 11;
-    if (store.GetString("big") != "small") return 12;
-    if (store.GetInt("other") != 1) return 13;
+    if (store.GetString("big").size() != 1 << 20 || store.GetInt("other") != 2) return 12;
+    if (!store.HasPending()) return 13;
+    if (ReadFile(path).find(std::string(64, 'x')) != std::string::npos) return 14;
 
     ::setrlimit(RLIMIT_FSIZE, &original);
-    store.SetInt("after", 2);
-    if (errors.size() != 1) return 14;
-    return store.GetInt("after") == 2 ? 0 : 15;
+    store.SetInt("after", 3);  // the next commit carries everything still pending
+    if (errors.size() != 1 || store.HasPending()) return 15;
+    return 0;
   });
   EXPECT_EQ(code, 0);
   KeyValueStore store(path);
-  EXPECT_EQ(store.GetString("big"), "small");
-  EXPECT_EQ(store.GetInt("after"), 2);
+  EXPECT_EQ(store.GetString("big").size(), 1u << 20);
+  EXPECT_EQ(store.GetInt("other"), 2);
+  EXPECT_EQ(store.GetInt("after"), 3);
+}
+
+// Reads the file as another program would, without the store.
+int ReadIntDirectly(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql = "SELECT value FROM kv WHERE key = '" + key + "'";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      value = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// Inside a frame reads see each write at once; the file sees all of them when the frame ends,
+// in one commit; a frame without writes commits nothing.
+TEST(KeyValueStoreTest, FrameWritesAreReadAtOnceAndLandTogetherAtItsEnd) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  KeyValueStore store(path);
+  std::vector<std::vector<KeyValueStore::Entry>> commits;
+  store.SetCommitListener([&](const auto& written) { commits.push_back(written); });
+
+  store.SetInt("Coins", 100);  // outside a frame: committed before it returns
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 100);
+  ASSERT_EQ(commits.size(), 1u);
+
+  store.BeginFrame();
+  store.SetInt("Coins", 40);
+  store.SetInt("Character1", 1);
+  store.SetInt("Coins", 60);
+  EXPECT_EQ(store.GetInt("Coins"), 60);
+  EXPECT_EQ(store.GetInt("Character1"), 1);
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 100);
+  EXPECT_EQ(ReadIntDirectly(path, "Character1"), -1);
+  EXPECT_EQ(commits.size(), 1u);
+  store.EndFrame();
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 60);
+  EXPECT_EQ(ReadIntDirectly(path, "Character1"), 1);
+  ASSERT_EQ(commits.size(), 2u);
+  EXPECT_THAT(commits[1], ElementsAre(Pair("Character1", "1"), Pair("Coins", "60")));
+
+  store.BeginFrame();
+  store.EndFrame();
+  EXPECT_EQ(commits.size(), 2u);
+  EXPECT_FALSE(store.HasPending());
+}
+
+// A batch outside a frame lands at its outermost commit; a process that dies inside it leaves
+// the file as it was before the batch.
+TEST(KeyValueStoreTest, BatchLandsWholeOrNotAtAll) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  { KeyValueStore(path).SetInt("Coins", 500); }
+
+  int code = RunInChild([&] {
+    auto* store = new KeyValueStore(path);  // never destroyed: the process is killed
+    store->SetWriteObserver([](const std::string& key) {
+      if (key == "Coins") ::raise(SIGKILL);
+    });
+    store->Begin();
+    store->SetInt("Character2", 1);
+    store->SetInt("Coins", 100);
+    return 1;
+  });
+  EXPECT_EQ(code, -1) << "the child should have been killed";
+  {
+    KeyValueStore store(path);
+    EXPECT_EQ(store.GetInt("Coins"), 500);
+    EXPECT_FALSE(store.HasKey("Character2"));
+  }
+
+  KeyValueStore store(path);
+  store.Begin();
+  store.SetInt("Coins", 100);
+  store.Begin();  // nested: only the outer commit writes
+  store.SetInt("Character2", 1);
+  store.Commit();
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 500);
+  store.Commit();
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 100);
+  EXPECT_EQ(ReadIntDirectly(path, "Character2"), 1);
+}
+
+// Root writes through file modes, so the child gives up root first when it has it.
+bool DropRoot() {
+  if (::geteuid() != 0) return true;
+  return ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+// A store whose file cannot be written, from the start or since it was opened, keeps the game
+// going from its copy, says so in one line, and leaves the user's file as it was.
+TEST(KeyValueStoreTest, UnwritableFileKeepsTheGameGoingAndTheFileUntouched) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  { KeyValueStore(path).SetInt("Coins", 700); }
+  const std::string before = ReadFile(path);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Readable by the user the child becomes, whatever the umask made of it.
+  fs::permissions(fs::path(path).parent_path(), fs::perms::owner_all | fs::perms::group_read |
+                                                    fs::perms::group_exec | fs::perms::others_read |
+                                                    fs::perms::others_exec);
+
+  int code = RunInChild([&] {
+    if (!DropRoot()) return 20;
+    std::vector<std::string> errors;
+    KeyValueStore store(path, [&](const std::string& line) { errors.push_back(line); });
+    if (errors.size() != 1 || errors[0].find("prefs.db") == std::string::npos) return 21;
+    if (store.GetInt("Coins") != 700) return 22;
+    for (int frame = 0; frame < 3; ++frame) {
+      store.BeginFrame();
+      store.SetInt("Coins", store.GetInt("Coins") + 500);
+      store.EndFrame();
+    }
+    if (store.GetInt("Coins") != 2200 || !store.HasPending()) return 23;
+    return errors.size() == 1 ? 0 : 24;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(ReadFile(path) == before);
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+}
+
+TEST(KeyValueStoreTest, VanishedFileKeepsTheGameGoing) {
+  struct Case {
+    const char* name;
+    bool removeFolder;  // the folder too: nothing can be made until it is back
+  };
+  for (const Case& c : {Case{"file removed", false}, Case{"folder removed", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string folder = dir.File("data");
+    const std::string path = folder + "/prefs.db";
+    Errors errors;
+    KeyValueStore store(path, errors.sink());
+    store.SetInt("Coins", 700);
+    if (c.removeFolder) {
+      fs::remove_all(folder);
+    } else {
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+    }
+
+    for (int frame = 0; frame < 3; ++frame) {
+      store.BeginFrame();
+      store.SetInt("Coins", store.GetInt("Coins") + 500);
+      store.EndFrame();
+    }
+    EXPECT_EQ(store.GetInt("Coins"), 2200);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_THAT(errors.lines[0], HasSubstr(path));
+    EXPECT_EQ(store.HasPending(), c.removeFolder);
+    if (!c.removeFolder) {
+      EXPECT_EQ(ReadIntDirectly(path, "Coins"), 2200);
+    }
+
+    if (c.removeFolder) {  // back again: the next commit writes the whole copy
+      fs::create_directories(folder);
+      store.SetInt("Sound", 1);
+      EXPECT_FALSE(store.HasPending());
+      EXPECT_EQ(ReadIntDirectly(path, "Coins"), 2200);
+      EXPECT_EQ(errors.lines.size(), 1u);
+    }
+  }
+}
+
+// Someone else's file in its place is never written into.
+TEST(KeyValueStoreTest, ReplacedFileIsLeftAlone) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  Errors errors;
+  KeyValueStore store(path, errors.sink());
+  store.SetInt("Coins", 700);
+  { KeyValueStore(dir.File("backup.db")).SetInt("Coins", 5); }
+  fs::rename(dir.File("backup.db"), path);
+  const std::string backup = ReadFile(path);
+
+  store.SetInt("Coins", 1200);
+  store.SetInt("Coins", 1700);
+  EXPECT_EQ(store.GetInt("Coins"), 1700);
+  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_TRUE(ReadFile(path) == backup);
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 5);
 }
 
 TEST(KeyValueStoreTest, ThrowsOnlyWhenNoStoreCanBeMade) {

@@ -84,9 +84,12 @@ class HubTest : public ::testing::Test {
     hub().Game_Start();
   }
 
-  // Loads a scene written out from text, for cases the fixture does not hold.
+  // Loads a scene written out from text, for cases the fixture does not hold. The file name
+  // carries the test's name: tests run in parallel and must not share a file.
   void LoadText(const std::string& text, const std::string& fileName) {
-    const std::string path = ::testing::TempDir() + fileName;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path =
+        ::testing::TempDir() + test->test_suite_name() + "." + test->name() + "." + fileName;
     std::ofstream(path) << text;
     ASSERT_TRUE(world->LoadSceneNow(path)) << LastError();
   }

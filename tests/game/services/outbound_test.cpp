@@ -218,6 +218,7 @@ TEST_F(Outbound, PushMessagingLogsAMaskedTokenAndReportsAFailedCheck) {
     Fresh();
     Set("push.dependencyStatus", c.status);
     Set("push.token", "secret-token-abcdefgh-1234");
+    Set("push.checkLatency", "0");
     Load(
         "objects:\n  - name: Push\n    components:\n      - type: PushMessagingInit\n        "
         "TopicName: news\n");

@@ -3,16 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/app/Settings.h"
 #include "engine/core/EngineClasses.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/registration.h"
 #include "player/runner/Fixtures.h"
 #include "player/runner/Script.h"
+#include "player/runner/Steps.h"
 
 using testing::HasSubstr;
 
@@ -24,13 +28,15 @@ const std::string kCounter = kSource + "/tests/engine/scenes/counter.yaml";
 
 // A script played in-process on a fresh in-memory store, starting in the widgets scene.
 struct Play {
-  explicit Play(const std::string& script, double step = 1.0 / 60.0) {
+  explicit Play(const std::string& script, double step = 1.0 / 60.0,
+                const std::string& store = ":memory:") {
     runner::Options o;
     o.headless = true;
     o.quiet = true;
     o.scenesDir = kSource + "/scenes";
     o.sceneFile = kWidgets;
-    o.store = ":memory:";
+    o.store = store;
+    o.freshStore = true;
     o.step = step;
     o.script = "t.play";
     o.scriptText = script;
@@ -67,7 +73,7 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
       {"# note\n\nwait 1\nexpect size A 1", "t.play:4: unknown expectation 'size'"},
       {"frames 2\n  wait x   # slow", "t.play:2: expected a number, found 'x'"},
       {"wait -1", "t.play:1: expected a number of at least 0, found '-1'"},
-      {"frames 1.5", "t.play:1: expected a frame count (0 or more), found '1.5'"},
+      {"frames 1.5", "t.play:1: expected a frame count 0..10000000, found '1.5'"},
       {"expect text A \"open", "t.play:1: unterminated quoted text"},
       {"expect text A \"a\"b", "t.play:1: a quoted text must be followed by a space"},
       {"expect field A Label color [1, 0", "t.play:1: unterminated list"},
@@ -90,6 +96,37 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
       {"expect var FixtureCounter.count 1",
        "t.play:1: unknown class variable 'FixtureCounter.count'"},
       {"expect field A Label colour [1, 1, 1, 1]", "t.play:1: Label has no field 'colour'"},
+      {"expect field A Label color " + std::string(50000, '[') + std::string(50000, ']'),
+       "t.play:1: a list nests deeper than 32 levels"},
+      {"set FixtureCounter.presses " + std::string(50000, '{'),
+       "t.play:1: a list nests deeper than 32 levels"},
+      {"wait 1e9", "t.play:1: expected a number of at most 86400, found '1e9'"},
+      {"wait 1e400", "t.play:1: expected a number, found '1e400'"},
+      {"frames 9223372036854775807",
+       "t.play:1: expected a frame count 0..10000000, found '9223372036854775807'"},
+      {"setkey ratio 1e39", "t.play:1: the number '1e39' is too large"},
+      {"place A 1e39 0 0", "t.play:1: the number '1e39' is too large"},
+      {"clock 2024-13-01 10:00:00",
+       "t.play:1: expected a date and time like 2024-05-17 09:30:00, found '2024-13-01 10:00:00'"},
+      {"clock 2023-02-29 10:00:00",
+       "t.play:1: expected a date and time like 2024-05-17 09:30:00, found '2023-02-29 10:00:00'"},
+      {"clock 2024-05-17 9:30:00",
+       "t.play:1: expected a date and time like 2024-05-17 09:30:00, found '2024-05-17 9:30:00'"},
+      {"reachability wifi", "t.play:1: expected none, mobile or local, found 'wifi'"},
+      {"expect enabled A Nope true", "t.play:1: unknown component class 'Nope'"},
+      {"expect near A FixtureProbe reading high 0.1",
+       "t.play:1: expected a number or a list of numbers, found 'high'"},
+      {"expect between A FixtureProbe reading 2 1",
+       "t.play:1: expected a number of at least 2, found '1'"},
+      {"expect shared a b c",
+       "t.play:1: usage: expect shared <action> <type> [<extra name> "
+       "\"<extra value>\"]"},
+      {"expect", "t.play:1: 'expect' needs what to check, such as 'expect text'"},
+      {"invoke GameConfiguration.Nope",
+       "t.play:1: unknown class-level operation "
+       "'GameConfiguration.Nope'"},
+      {"invoke GameConfiguration.SetIntegerKeyValue coins many",
+       "t.play:1: GameConfiguration.SetIntegerKeyValue: expected an integer, found 'many'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -212,6 +249,7 @@ TEST(Runner, StepsThatCannotActSayWhy) {
       {"load 9", "no scene at build index 9"},
       {"load missing/scene.yaml", "cannot load 'missing/scene.yaml'"},
       {"walk Walker to Nope", "no object at path 'Nope'"},
+      {"load /dev/null", "cannot load '/dev/null': not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -292,6 +330,8 @@ TEST(CommandLine, ReadsOptionsAndRejectsBadOnes) {
       {{"--script"}, "'--script' needs a value"},
       {{"--run", "soon"}, "'--run' needs a number of seconds, not 'soon'"},
       {{"--step", "0"}, "'--step' needs a number of seconds above 0, not '0'"},
+      {{"--step", "1e-30"}, "'--step' must be from 0.0001 to 1 s, not '1e-30'"},
+      {{"--run", "1e20"}, "'--run' must be at most 86400 s, not '1e20'"},
       {{"--dump=yes"}, "'--dump' takes no value"},
       {{"--scene", "A", "--scene-file", "b.yaml"},
        "'--scene' and '--scene-file' cannot be used together"},
@@ -303,6 +343,83 @@ TEST(CommandLine, ReadsOptionsAndRejectsBadOnes) {
     runner::Options o;
     EXPECT_EQ(runner::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o), c.error);
   }
+}
+
+TEST(Runner, SettingsAndScriptsMustBeRegularFiles) {
+  for (const std::string& dir :
+       {std::string("settings"), std::string("script"), std::string("scene")}) {
+    SCOPED_TRACE(dir);
+    runner::Options o;
+    o.quiet = true;
+    o.store = ":memory:";
+    o.sceneFile = kWidgets;
+    (dir == "settings" ? o.settings
+     : dir == "script" ? o.script
+                       : o.sceneFile) = kSource + "/tests";
+    std::ostringstream out, err;
+    runner::Runner r(o, out, err);
+    EXPECT_EQ(r.Run(), runner::kExitUsage);
+    EXPECT_EQ(err.str(), kSource + "/tests: not a regular file\n");
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+// docs/scripts.md lists every step by its usage in a table row of its own; the table and the
+// document must name the same steps.
+TEST(StepTable, DocumentationListsExactlyTheStepsOfTheTable) {
+  const std::string doc = ReadFile(kSource + "/docs/scripts.md");
+  const std::string steps =
+      doc.substr(doc.find("\n## Steps"), doc.find("\n## Fixtures") - doc.find("\n## Steps"));
+  std::set<std::string> documented;
+  std::istringstream lines(steps);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    std::string usage = line.substr(3, line.find("` |") - 3);
+    for (std::size_t at; (at = usage.find("\\|")) != std::string::npos;) usage.erase(at, 1);
+    documented.insert(usage);
+  }
+  std::set<std::string> table;
+  for (const runner::StepDef& def : runner::StepTable()) {
+    EXPECT_TRUE(table.insert(std::string(def.usage)).second) << def.usage;
+    EXPECT_EQ(std::string(def.usage).rfind(
+                  std::string(def.name) + (def.name.size() == def.usage.size() ? "" : " "), 0),
+              0u)
+        << def.usage;
+  }
+  EXPECT_EQ(documented, table);
+}
+
+// The dependency check finishes on a real thread, but its result must reach the game at the same
+// frame every run.
+TEST(Runner, PushStartupLandsOnTheSameFrameEveryRun) {
+  std::string script = ReadFile(kSource + "/tests/player/scripts/push_startup.play");
+  ASSERT_FALSE(script.empty());
+  // Its scene paths are written from the repository root.
+  for (std::size_t at = 0; (at = script.find("load tests/", at)) != std::string::npos;)
+    script.insert(at + 5, kSource + "/");
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE(run);
+    Play play(script);
+    EXPECT_EQ(play.code, 0) << play.err.str();
+  }
+}
+
+TEST(Runner, RestartKeepsTheStoreAndResetsCarryOverVariables) {
+  runner::FixtureCounter::presses = 0;  // as a new process starts
+  Play play(
+      "set FixtureCounter.presses 4\nsetkey kept 7\nplace Goal 5 0 0\nsetting a.b c\n"
+      "restart\nexpect var FixtureCounter.presses 0\nexpect key kept 7\n"
+      "expect position Goal 2 0 0\ndump",
+      1.0 / 60.0, testing::TempDir() + "restart.db");
+  ASSERT_EQ(play.code, 0) << play.err.str();
+  EXPECT_EQ(play.r->world()->settings().Get("a.b"), "c");
+  EXPECT_THAT(play.out.str(), HasSubstr("scene: Widgets\n"));
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "game/tasks/TypingText.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/media/Media.h"
+#include "engine/ui/Ui.h"
+#include "game/frontend/LevelSelectionHandler.h"
+
+namespace game {
+
+std::string TypingText::LevelMessage() {
+  const int level = LevelSelectionHandler::Level_No;
+  if (level >= 0 && level < static_cast<int>(Dialog.size()))
+    return Dialog[static_cast<std::size_t>(level)];
+  log().Info("TypingText on '" + object().path() + "': field 'Dialog' has no entry " +
+             std::to_string(level) + "; the box stays empty");
+  return {};
+}
+
+void TypingText::OnStart() {
+  ShowDlgBar(LevelMessage());
+  if (OkBtn) OkBtn->SetActive(!istype);
+}
+
+void TypingText::ShowDlgBar(std::string messege) {
+  world().SetTimeScale(1.0);
+  CharText = std::move(messege);
+  Complete_Text.clear();
+  if (DlgBar_Text) {
+    DlgBar_Text->SetText("");
+    DlgBar_Text->SetEnabled(true);
+  }
+  if (istype)
+    StartRoutine(typeText(), "typeText");
+  else if (DlgBar_Text)
+    DlgBar_Text->SetText(CharText);
+}
+
+eng::Routine TypingText::typeText() {
+  const std::string line = CharText;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    if (i < line.size()) {
+      Complete_Text += line[i];
+      if (DlgBar_Text) DlgBar_Text->SetText(Complete_Text);
+      if (typeSound) typeSound->Play();
+    }
+    const std::int64_t frame = world().time().frameCount;
+    co_await eng::WaitSeconds{TimePause};
+    if (world().time().frameCount == frame) co_await eng::WaitFrame{};
+  }
+  if (OkBtn) OkBtn->SetActive(true);
+}
+
+}  // namespace game
