@@ -23,7 +23,8 @@ class Application {
   bool quitRequested() const { return quit_; }
 
   // Only http, https and store-page ("market") addresses of valid UTF-8 without a control,
-  // format or blank code point are handed on; anything else is refused with a log line. Headless runs record what was opened.
+  // format or blank code point are handed on; anything else is refused with a log line. Headless
+  // runs record what was opened.
   bool OpenURL(const std::string& url);
   static bool IsSafeURL(const std::string& url);
   const std::vector<std::string>& openedURLs() const { return opened_; }
