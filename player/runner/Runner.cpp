@@ -32,7 +32,7 @@ namespace runner {
 
 const char* Usage() {
   return "usage: familydays [--headless] [options]\n"
-         "  --headless          run without a window (the only mode of this build)\n"
+         "  --headless          run without a window\n"
          "  --scenes DIR        folder with build.yaml (default: scenes)\n"
          "  --scene NAME        start scene by name (default: build index 0)\n"
          "  --scene-file PATH   start from a scene file outside the build list\n"
@@ -381,15 +381,18 @@ int Runner::Run() {
 
 void Runner::RunFrames(long long frames, bool stopOnQuit) {
   for (long long i = 0; i < frames; ++i) {
-    if (stopOnQuit && world_->quitRequested()) return;
+    if (stopped_ || (stopOnQuit && world_->quitRequested())) return;
     world_->RunFrame(options_.step);
+    if (options_.onFrame && !options_.onFrame(*world_)) stopped_ = true;
   }
 }
 
 int Runner::Play() {
   const bool scripted = options_.scriptText || !options_.script.empty();
-  for (const Step& step : script_.steps)
+  for (const Step& step : script_.steps) {
+    if (stopped_) return kExitOk;
     if (!Execute(step)) return kExitFailed;
+  }
   if (options_.runSeconds) {
     RunFrames(FramesFor(*options_.runSeconds, options_.step), true);
   } else if (!scripted) {
@@ -524,6 +527,8 @@ bool Runner::Walk(const Step& step) {
     body->transform().SetPosition(
         distance <= reach + 1e-4f ? to : from + (to - from) * (reach / distance));
     world_->RunFrame(options_.step);
+    if (options_.onFrame && !options_.onFrame(*world_)) stopped_ = true;
+    if (stopped_) return true;
   }
 }
 

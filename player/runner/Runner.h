@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ struct Options {
   std::string settings;
   bool dump = false;
   bool quiet = false;
+  // Called after every frame the runner runs (the window draws there); false ends the run.
+  std::function<bool(eng::World&)> onFrame;
 };
 
 inline constexpr int kExitOk = 0;
@@ -107,6 +110,7 @@ class Runner {
   bool launched_ = false;
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
+  bool stopped_ = false;                                             // onFrame ended the run
 };
 
 }  // namespace runner

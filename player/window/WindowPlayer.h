@@ -1,0 +1,52 @@
+// The windowed player: an SDL window with an OpenGL 3.3 core context that draws the world and
+// the UI after every frame of the runner, turns mouse and keyboard into the same operations a
+// playtest script uses, plays the sounds, takes screenshots and can record the session as a
+// script. The simulation keeps the runner's fixed step; frames are paced to the display.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "player/runner/Runner.h"
+
+namespace window {
+
+struct DrawnWidget;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  std::vector<std::pair<double, std::string>> screenshots;  // seconds of the run, file
+  std::string record;                                       // write the session as a script here
+  bool offscreen = false;                                   // render without a display
+  // Frame times in milliseconds (drawing and presenting, from the end of one simulated frame to
+  // the end of the next), collected when set; for the benchmark.
+  std::vector<double>* frameTimes = nullptr;
+  // Called after each frame before the window reads its events, with the frame number and the
+  // widgets drawn last (tests push synthetic SDL events here).
+  std::function<void(long long frame, const std::vector<DrawnWidget>& drawn)> beforeEvents;
+};
+
+// Takes the window's own options out of the command line (--size WxH, --screenshot SECONDS PATH,
+// --record PATH, --offscreen), leaving the rest for the runner. Returns an error text, empty on
+// success.
+std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out);
+const char* WindowUsage();
+
+// Whether a window can be shown: a display is there, or the offscreen driver was asked for (also
+// implied by --screenshot and --record). Picks the offscreen video driver when needed.
+bool DisplayAvailable(WindowOptions& options);
+
+// The executable's entry with the window built: the window's and the runner's options, then the
+// window when a display exists, else headless (saying so in one line).
+int Main(int argc, char** argv);
+
+// Runs the game in the window. When the window cannot be opened it says why in one line on `err`
+// and runs headless; `opened` tells which happened.
+int RunWindowed(runner::Options options, const WindowOptions& window, std::ostream& out,
+                std::ostream& err, bool* opened = nullptr);
+
+}  // namespace window

@@ -1,0 +1,310 @@
+// The windowed player, rendering offscreen: the screens it draws, a playtest in the window,
+// pointer clicks against script clicks, and a recorded session replayed headless.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/SceneObject.h"
+#include "player/window/Synth.h"
+#include "player/window/UiPainter.h"
+#include "player/window/WindowPlayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSource = FD_SOURCE_DIR;
+const std::string kOut = FD_BINARY_DIR "/screens";
+
+runner::Options Base(const std::string& scene, const std::string& script) {
+  runner::Options o;
+  o.scenesDir = kSource + "/scenes";
+  o.scene = scene;
+  o.store = ":memory:";
+  o.quiet = true;
+  o.dump = true;
+  o.script = "test.play";
+  o.scriptText = script;
+  return o;
+}
+
+window::WindowOptions Offscreen() {
+  window::WindowOptions w;
+  w.offscreen = true;
+  EXPECT_TRUE(window::DisplayAvailable(w));
+  return w;
+}
+
+struct Outcome {
+  int code = -1;
+  bool opened = false;
+  std::string out, err;
+};
+
+Outcome Windowed(const runner::Options& o, const window::WindowOptions& w) {
+  std::ostringstream out, err;
+  Outcome r;
+  r.code = window::RunWindowed(o, w, out, err, &r.opened);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+Outcome Headless(runner::Options o) {
+  std::ostringstream out, err;
+  o.headless = true;
+  runner::Runner runner(o, out, err);
+  Outcome r;
+  r.code = runner.Run();
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+std::string DumpOf(const std::string& out) {
+  const auto at = out.find("--- dump ---");
+  return at == std::string::npos ? "" : out.substr(at);
+}
+
+// Pushes a left click (down, then up) at the centre of the drawn widget of that object.
+bool ClickAt(const std::vector<window::DrawnWidget>& drawn, const std::string& path) {
+  for (const auto& d : drawn) {
+    if (!d.object || d.object->path() != path) continue;
+    const glm::vec2 c = d.box.center();
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<int>(c.x);
+      e.button.y = static_cast<int>(c.y);
+      SDL_PushEvent(&e);
+    }
+    return true;
+  }
+  return false;
+}
+
+// Presses on the left end of a slider's drawn track, drags to `fraction` of it, and lets go.
+bool DragSlider(const std::vector<window::DrawnWidget>& drawn, const std::string& path,
+                float fraction) {
+  for (const auto& d : drawn) {
+    if (!d.object || d.object->path() != path) continue;
+    const int y = static_cast<int>(d.box.center().y);
+    const int from = static_cast<int>(d.box.min.x + 2);
+    const int to = static_cast<int>(d.box.min.x + d.box.size().x * fraction);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = from;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = to;
+    e.motion.y = y;
+    e.motion.xrel = to - from;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = to;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    return true;
+  }
+  return false;
+}
+
+void PushKey(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+};
+
+Picture Load(const std::string& path) {
+  Picture p;
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+  if (data) p.rgb.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+// Distinct colours, counted on a coarse grid: a blank or flat frame has one or two.
+std::size_t Colours(const Picture& p) {
+  std::map<unsigned, int> seen;
+  for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 7)
+    seen[(p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3)]++;
+  return seen.size();
+}
+
+}  // namespace
+
+TEST(WindowTest, RendersEachScreenDistinctly) {
+  fs::create_directories(kOut);
+  // Through the menus to the level screen, then into the gameplay scene.
+  runner::Options o = Base("", R"(
+wait 0.5
+wait 3.6
+click Canvas/RewardPanel/Close
+wait 0.5
+click Canvas/MainPanel/PlayButton
+wait 0.5
+click Canvas/PlayerPanel/Select
+wait 0.5
+click Canvas/VehiclePanel/Select
+wait 0.5
+load GamePlay
+wait 0.5
+)");
+  o.dump = false;
+  window::WindowOptions w = Offscreen();
+  const std::vector<std::pair<double, std::string>> shots = {{0.4, "splash"},    {4.5, "main_menu"},
+                                                             {5.0, "character"}, {5.5, "vehicle"},
+                                                             {6.0, "level"},     {6.5, "gameplay"}};
+  for (const auto& [t, name] : shots) w.screenshots.emplace_back(t, kOut + "/" + name + ".png");
+  Outcome r = Windowed(o, w);
+  ASSERT_TRUE(r.opened) << r.err;
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  std::vector<Picture> pictures;
+  for (const auto& [t, name] : shots) {
+    pictures.push_back(Load(kOut + "/" + name + ".png"));
+    const Picture& p = pictures.back();
+    ASSERT_EQ(p.w, 1280) << name;
+    ASSERT_EQ(p.h, 720) << name;
+    EXPECT_GT(Colours(p), 8u) << name << " looks blank";
+  }
+  for (std::size_t a = 0; a < pictures.size(); ++a)
+    for (std::size_t b = a + 1; b < pictures.size(); ++b)
+      EXPECT_NE(pictures[a].rgb, pictures[b].rgb) << shots[a].second << " = " << shots[b].second;
+}
+
+TEST(WindowTest, GameplayPlaytestPassesInTheWindow) {
+  std::ifstream in(kSource + "/tests/game/flow/first_level.play");
+  std::stringstream text;
+  text << in.rdbuf();
+  runner::Options o = Base("", text.str());
+  o.dump = false;
+  Outcome r = Windowed(o, Offscreen());
+  EXPECT_TRUE(r.opened) << r.err;
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(WindowTest, PointerClickReachesWhatAScriptClickDoes) {
+  // The same click, once by the pointer at the button's drawn rectangle and once as a step.
+  window::WindowOptions w = Offscreen();
+  bool found = false;
+  w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>& drawn) {
+    if (frame == 10) found = ClickAt(drawn, "Canvas/RewardPanel/Close");
+  };
+  Outcome win =
+      Windowed(Base("MainMenu", "frames 20\nexpect active Canvas/RewardPanel false\n"), w);
+  ASSERT_TRUE(win.opened) << win.err;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(win.code, 0) << win.err;
+
+  Outcome script =
+      Headless(Base("MainMenu", "frames 10\nclick Canvas/RewardPanel/Close\nframes 10\n"));
+  ASSERT_EQ(script.code, 0) << script.err;
+  EXPECT_FALSE(DumpOf(win.out).empty());
+  EXPECT_EQ(DumpOf(win.out), DumpOf(script.out));
+}
+
+TEST(WindowTest, RecordedSessionReplaysHeadlessToTheSameDump) {
+  fs::create_directories(kOut);
+  const std::string record = kOut + "/session.play";
+  window::WindowOptions w = Offscreen();
+  w.record = record;
+  w.beforeEvents = [](long long frame, const std::vector<window::DrawnWidget>& drawn) {
+    if (frame == 5) ClickAt(drawn, "Canvas/RewardPanel/Close");
+    if (frame == 12) ClickAt(drawn, "Canvas/MainPanel/SettingButton");
+    if (frame == 20) ClickAt(drawn, "Canvas/SettingPanel/Low");
+    if (frame == 22) DragSlider(drawn, "Canvas/SettingPanel/MusicSlider", 0.3f);
+    if (frame == 24) PushKey(SDLK_w, true);
+    if (frame == 30) PushKey(SDLK_w, false);
+    if (frame == 34) ClickAt(drawn, "Canvas/SettingPanel/Close");
+  };
+  Outcome win = Windowed(Base("MainMenu", "frames 50\n"), w);
+  ASSERT_TRUE(win.opened) << win.err;
+  ASSERT_EQ(win.code, 0) << win.err;
+
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char* line :
+       {"click Canvas/MainPanel/SettingButton", "click Canvas/SettingPanel/Low", "axis Vertical 1",
+        "key w down", "call Canvas/SettingPanel/MusicSlider Slider SetValue 0"})
+    EXPECT_NE(text.str().find(line), std::string::npos) << line << " not in\n" << text.str();
+  Outcome replay = Headless(Base("MainMenu", text.str()));
+  ASSERT_EQ(replay.code, 0) << replay.err;
+  EXPECT_EQ(DumpOf(win.out), DumpOf(replay.out));
+  EXPECT_NE(DumpOf(win.out).find("Graphics"), std::string::npos);
+}
+
+TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"familydays", "--size", "800x600", "--screenshot", "2", "a.png", "--dump"}, ""},
+      {{"familydays", "--size", "800"},
+       "'--size' needs WIDTHxHEIGHT between 64 and 8192, not '800'"},
+      {{"familydays", "--screenshot", "x", "a.png"},
+       "'--screenshot' needs a number of seconds, not 'x'"},
+      {{"familydays", "--screenshot", "1"}, "'--screenshot' needs SECONDS and PATH"},
+      {{"familydays", "--record"}, "'--record' needs a PATH"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    window::WindowOptions w;
+    EXPECT_EQ(window::TakeWindowOptions(args, w), c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(w.width, 800);
+      EXPECT_EQ(w.height, 600);
+      ASSERT_EQ(w.screenshots.size(), 1u);
+      EXPECT_EQ(w.screenshots[0].second, "a.png");
+      EXPECT_EQ(args, (std::vector<std::string>{"familydays", "--dump"}));
+    }
+  }
+  EXPECT_EQ(window::UiPainter::Caption("PlayButton"), "Play");
+  EXPECT_EQ(window::UiPainter::Caption("NextDialog"), "Next Dialog");
+}
+
+TEST(SynthTest, EveryClipSoundsWithinRange) {
+  // Clip names the scenes use: effects, the click, loops for music and warnings.
+  struct Case {
+    const char* clip;
+    bool loop;
+  };
+  const Case cases[] = {
+      {"click", false}, {"effects", false}, {"buzzer", false}, {"theme", true}, {"hurry", true}};
+  std::vector<std::vector<float>> rendered;
+  for (const Case& c : cases) {
+    std::vector<float> s = window::Synth::Render(c.clip, c.loop);
+    ASSERT_FALSE(s.empty()) << c.clip;
+    float peak = 0.0f;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.05f) << c.clip << " is silent";
+    EXPECT_LE(peak, 1.0f) << c.clip << " clips";
+    for (const auto& other : rendered) EXPECT_NE(s, other) << c.clip;
+    rendered.push_back(std::move(s));
+  }
+  EXPECT_LT(rendered[0].size(), rendered[1].size());  // a click is shorter than an effect
+}
