@@ -2,8 +2,11 @@
 // milliseconds: bench/README.md records one run's figures.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineClasses.h"
@@ -16,6 +19,39 @@ namespace {
 using eng::Component;
 using eng::Registry;
 using eng::World;
+
+// Sums the time of the runs it is handed.
+class Stopwatch {
+ public:
+  template <class F>
+  void Run(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    total_ += std::chrono::steady_clock::now() - start;
+    ++runs_;
+  }
+  double PerRun() const {
+    return runs_ ? std::chrono::duration<double>(total_).count() / static_cast<double>(runs_) : 0;
+  }
+
+ private:
+  std::chrono::steady_clock::duration total_{};
+  long long runs_ = 0;
+};
+
+// Records both figures and their ratio beside the limit; above the limit the benchmark fails.
+void ReportRatio(benchmark::State& state, const char* lowName, double low, const char* highName,
+                 double high, double limit) {
+  const double ratio = low > 0 ? high / low : 0;
+  state.counters[lowName] = low;
+  state.counters[highName] = high;
+  state.counters["ratio"] = ratio;
+  state.counters["limit"] = limit;
+  if (ratio > limit) {
+    const std::string why = "ratio " + std::to_string(ratio) + " is above " + std::to_string(limit);
+    state.SkipWithError(why.c_str());
+  }
+}
 
 // ---- per-frame dispatch -----------------------------------------------------------------------
 
@@ -109,6 +145,32 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Ten times the colliders against the step at 1,000, measured side by side: both worlds step in
+// every iteration, so a disturbance from the machine's neighbours hits both. Fails (reports an
+// error) when the ratio exceeds its goal.
+constexpr double kPhysicsScalingLimit = 15.0;
+
+void BM_PhysicsScaling(benchmark::State& state) {
+  Registry small, large;
+  std::vector<Wanderer*> smallMovers, largeMovers;
+  auto smallWorld = MakeColliders(small, 1000, smallMovers);
+  auto largeWorld = MakeColliders(large, 10000, largeMovers);
+  Stopwatch smallTime, largeTime;
+  for (auto _ : state) {
+    smallTime.Run([&] {
+      for (Wanderer* w : smallMovers) w->Move();
+      smallWorld->physics().Step();
+    });
+    largeTime.Run([&] {
+      for (Wanderer* w : largeMovers) w->Move();
+      largeWorld->physics().Step();
+    });
+  }
+  ReportRatio(state, "step_1k_us", smallTime.PerRun() * 1e6, "step_10k_us",
+              largeTime.PerRun() * 1e6, kPhysicsScalingLimit);
+}
+BENCHMARK(BM_PhysicsScaling)->Unit(benchmark::kMillisecond);
+
 // The same shapes tested all against all: what the broadphase saves.
 void BM_PhysicsAllPairs(benchmark::State& state) {
   std::mt19937 rng(7);
@@ -149,32 +211,25 @@ struct Ticker : Component {
   }
 };
 
-void BM_TimedCalls(benchmark::State& state) {
-  Registry reg;
-  reg.Class<Ticker>("Ticker").Op("Tick", &Ticker::Tick);
-  World world(reg, nullptr);
-  world.log().SetSink({});
-  int n = static_cast<int>(state.range(0));
+// A world with n pending repeating timed calls, about kDuePerFrame of them due each frame.
+std::unique_ptr<World> MakeTimedCalls(Registry& reg, int n) {
+  auto world = std::make_unique<World>(reg, nullptr);
+  world->log().SetSink({});
   double period = static_cast<double>(n) / (kDuePerFrame * 60.0);
-  auto& host = world.CreateObject("host");
+  auto& host = world->CreateObject("host");
   for (int i = 0; i < n; ++i) {
     auto& t = host.AddComponent<Ticker>();
     t.InvokeRepeating("Tick", period * i / n, period);
   }
-  for (auto _ : state) world.RunFrame(1.0 / 60);
-  state.SetItemsProcessed(state.iterations() * kDuePerFrame);
-  state.SetComplexityN(n);
+  return world;
 }
-BENCHMARK(BM_TimedCalls)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 
-void BM_Routines(benchmark::State& state) {
-  Registry reg;
-  reg.Class<Ticker>("Ticker");
-  World world(reg, nullptr);
-  world.log().SetSink({});
-  int n = static_cast<int>(state.range(0));
+// A world with n running routines, each waiting in turn, staggered the same way.
+std::unique_ptr<World> MakeRoutines(Registry& reg, int n) {
+  auto world = std::make_unique<World>(reg, nullptr);
+  world->log().SetSink({});
   double period = static_cast<double>(n) / (kDuePerFrame * 60.0);
-  auto& host = world.CreateObject("host");
+  auto& host = world->CreateObject("host");
   std::vector<Ticker*> tickers;
   for (int i = 0; i < n; ++i) tickers.push_back(&host.AddComponent<Ticker>());
   // Stagger the first waits by starting them over one period of frames.
@@ -184,12 +239,62 @@ void BM_Routines(benchmark::State& state) {
     for (; next < until; ++next)
       tickers[static_cast<std::size_t>(next)]->StartRoutine(
           tickers[static_cast<std::size_t>(next)]->Loop(period));
-    world.RunFrame(1.0 / 60);
+    world->RunFrame(1.0 / 60);
   }
-  for (auto _ : state) world.RunFrame(1.0 / 60);
-  state.SetItemsProcessed(state.iterations() * kDuePerFrame);
-  state.SetComplexityN(n);
+  return world;
 }
-BENCHMARK(BM_Routines)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
+
+Registry& TickerRegistry() {
+  static Registry* reg = [] {
+    auto* r = new Registry();
+    r->Class<Ticker>("Ticker").Op("Tick", &Ticker::Tick);
+    return r;
+  }();
+  return *reg;
+}
+
+void BM_TimedCalls(benchmark::State& state) {
+  auto world = MakeTimedCalls(TickerRegistry(), static_cast<int>(state.range(0)));
+  for (auto _ : state) world->RunFrame(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * kDuePerFrame);
+}
+BENCHMARK(BM_TimedCalls)->RangeMultiplier(10)->Range(1000, 100000);
+
+void BM_Routines(benchmark::State& state) {
+  auto world = MakeRoutines(TickerRegistry(), static_cast<int>(state.range(0)));
+  for (auto _ : state) world->RunFrame(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * kDuePerFrame);
+}
+BENCHMARK(BM_Routines)->RangeMultiplier(10)->Range(1000, 100000);
+
+// The cost of one firing (and its rescheduling) with 100,000 pending against that with 1,000,
+// both worlds run side by side; fails above the goal.
+constexpr double kSchedulerScalingLimit = 2.0;
+
+template <std::unique_ptr<World> (*Make)(Registry&, int)>
+void SchedulerScaling(benchmark::State& state) {
+  auto small = Make(TickerRegistry(), 1000);
+  auto large = Make(TickerRegistry(), 100000);
+  // The first frames run the components' starts; measure the steady state after them.
+  for (int f = 0; f < 60; ++f) {
+    small->RunFrame(1.0 / 60);
+    large->RunFrame(1.0 / 60);
+  }
+  Stopwatch smallTime, largeTime;
+  for (auto _ : state) {
+    smallTime.Run([&] { small->RunFrame(1.0 / 60); });
+    largeTime.Run([&] { large->RunFrame(1.0 / 60); });
+  }
+  ReportRatio(state, "per_call_1k_ns", smallTime.PerRun() * 1e9 / kDuePerFrame, "per_call_100k_ns",
+              largeTime.PerRun() * 1e9 / kDuePerFrame, kSchedulerScalingLimit);
+}
+void BM_TimedCallScaling(benchmark::State& state) {
+  SchedulerScaling<MakeTimedCalls>(state);
+}
+BENCHMARK(BM_TimedCallScaling);
+void BM_RoutineScaling(benchmark::State& state) {
+  SchedulerScaling<MakeRoutines>(state);
+}
+BENCHMARK(BM_RoutineScaling);
 
 }  // namespace

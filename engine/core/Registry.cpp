@@ -109,6 +109,27 @@ const StaticInfo* Registry::FindStatic(const std::string& n) const {
   return it == statics_.end() ? nullptr : &it->second;
 }
 
+void Registry::ResetClassState() const {
+  for (const auto& reset : resets_) reset();
+}
+
+void Registry::OnWorld(std::function<void(World&)> made, std::function<void(World&)> gone) {
+  worldHooks_.emplace_back(std::move(made), std::move(gone));
+}
+
+void Registry::WorldMade(World& world) {
+  ++liveWorlds_;
+  ResetClassState();
+  for (const auto& [made, gone] : worldHooks_)
+    if (made) made(world);
+}
+
+void Registry::WorldGone(World& world) {
+  for (auto it = worldHooks_.rbegin(); it != worldHooks_.rend(); ++it)
+    if (it->second) it->second(world);
+  if (--liveWorlds_ == 0) ResetClassState();
+}
+
 void Registry::AddClassOp(ClassOpInfo info) {
   std::string name = info.name;
   classOps_[name] = std::move(info);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -37,12 +38,77 @@ struct FieldRule {
   std::string indexInto;  // an index (or list of indexes) into the named list field of the class
 };
 
+// A built field as the rule checks see it (engine/scene/FieldRules.h): filled in by a small
+// reader made for the field's type at registration.
+struct FieldValue {
+  enum class Kind { Other, Reference, List, Text, Number } kind = Kind::Other;
+  bool empty = false;              // a reference naming nothing, an empty list or text
+  std::size_t count = 0;           // list entries
+  std::vector<std::size_t> unset;  // list entries that are references naming nothing
+  std::vector<double> numbers;     // the number, or the list's numbers
+};
+
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Node&, CodecContext&)> parse;
   std::function<std::string(const Component&)> format;
   FieldRule rule;
+  std::function<FieldValue(const Component&)> read = nullptr;
+  FieldValue::Kind kind = FieldValue::Kind::Other;  // what `read` reports, known at registration
 };
+
+namespace detail {
+template <class F>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {};
+template <class F>
+struct IsList : std::false_type {};
+template <class E>
+struct IsList<std::vector<E>> : std::true_type {};
+
+template <class F>
+constexpr FieldValue::Kind KindOfField() {
+  if constexpr (IsHandle<F>::value)
+    return FieldValue::Kind::Reference;
+  else if constexpr (std::is_same_v<F, std::string>)
+    return FieldValue::Kind::Text;
+  else if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>)
+    return FieldValue::Kind::Number;
+  else if constexpr (IsList<F>::value)
+    return FieldValue::Kind::List;
+  else
+    return FieldValue::Kind::Other;
+}
+
+template <class F>
+FieldValue ReadFieldValue(const F& v) {
+  FieldValue out;
+  if constexpr (IsHandle<F>::value) {
+    out.kind = FieldValue::Kind::Reference;
+    out.empty = !v;
+  } else if constexpr (std::is_same_v<F, std::string>) {
+    out.kind = FieldValue::Kind::Text;
+    out.empty = v.empty();
+  } else if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+    out.kind = FieldValue::Kind::Number;
+    out.numbers.push_back(static_cast<double>(v));
+  } else if constexpr (IsList<F>::value) {
+    using E = typename F::value_type;
+    out.kind = FieldValue::Kind::List;
+    out.count = v.size();
+    out.empty = v.empty();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if constexpr (IsHandle<E>::value) {
+        if (!v[i]) out.unset.push_back(i);
+      } else if constexpr (std::is_arithmetic_v<E> && !std::is_same_v<E, bool>) {
+        out.numbers.push_back(static_cast<double>(v[i]));
+      }
+    }
+  }
+  return out;
+}
+}  // namespace detail
 
 struct OpInfo {
   std::string name;
@@ -81,6 +147,7 @@ struct ClassInfo {
 };
 
 class Registry;
+class World;
 
 template <class T>
 class ClassBuilder {
@@ -97,19 +164,28 @@ class ClassBuilder {
         },
         [member](const Component& c) { return Codec<F>::Format(static_cast<const T&>(c).*member); },
         {}});
+    info_.fields.back().read = [member](const Component& c) {
+      return detail::ReadFieldValue<F>(static_cast<const T&>(c).*member);
+    };
+    info_.fields.back().kind = detail::KindOfField<F>();
     return *this;
   }
 
   // Rules for the field registered last: `.Field("Levels", &T::Levels).MinCount(1)`.
+  // A rule the field's type cannot hold is a mistake in the registration, not in a scene.
   ClassBuilder& Required() {
+    RuleFits("Required",
+             {FieldValue::Kind::Reference, FieldValue::Kind::List, FieldValue::Kind::Text});
     LastField().rule.required = true;
     return *this;
   }
   ClassBuilder& MinCount(int count) {
+    RuleFits("MinCount", {FieldValue::Kind::List});
     LastField().rule.minCount = count;
     return *this;
   }
   ClassBuilder& Range(double low, double high) {
+    RuleFits("Range", {FieldValue::Kind::Number, FieldValue::Kind::List});
     FieldRule& r = LastField().rule;
     r.hasRange = true;
     r.low = low;
@@ -117,6 +193,7 @@ class ClassBuilder {
     return *this;
   }
   ClassBuilder& IndexInto(const std::string& listField) {
+    RuleFits("IndexInto", {FieldValue::Kind::Number, FieldValue::Kind::List});
     LastField().rule.indexInto = listField;
     return *this;
   }
@@ -183,6 +260,13 @@ class ClassBuilder {
       throw std::logic_error(info_.name + ": a rule needs a field before it");
     return info_.fields.back();
   }
+  void RuleFits(const char* rule, std::initializer_list<FieldValue::Kind> kinds) {
+    const FieldInfo& f = LastField();
+    for (FieldValue::Kind k : kinds)
+      if (f.kind == k) return;
+    throw std::logic_error(info_.name + "." + f.name + ": " + rule +
+                           " does not apply to a field of this type");
+  }
 
   template <class D>
   static constexpr ArgKind KindOf() {
@@ -245,6 +329,19 @@ class Registry {
   const StaticInfo* FindStatic(const std::string& qualifiedName) const;
   std::vector<std::string> StaticNames() const;
 
+  // Class-level state. Each variable registered with Static keeps the value it had then (its
+  // launch value); every world puts them all back when it is made, and the last world alive when
+  // it goes, so each run starts as a fresh process would.
+  template <class V>
+  void RecordLaunchValue(V* variable) {
+    if constexpr (!std::is_const_v<V>)
+      resets_.push_back([variable, launch = *variable] { *variable = launch; });
+  }
+  void ResetClassState() const;
+  // Game-wide services bound to each world as it is made and unbound before it goes.
+  void OnWorld(std::function<void(World&)> made, std::function<void(World&)> gone);
+  void WorldMade(World& world);
+  void WorldGone(World& world);
   void AddClassOp(ClassOpInfo info);
   const ClassOpInfo* FindClassOp(const std::string& qualifiedName) const;
 
@@ -255,6 +352,9 @@ class Registry {
   std::map<std::string, ClassInfo*> byName_;
   std::map<std::type_index, ClassInfo*> byType_;
   std::map<std::string, StaticInfo> statics_;
+  std::vector<std::function<void()>> resets_;
+  int liveWorlds_ = 0;
+  std::vector<std::pair<std::function<void(World&)>, std::function<void(World&)>>> worldHooks_;
   std::map<std::string, ClassOpInfo> classOps_;
 };
 
@@ -274,6 +374,7 @@ ClassBuilder<T>& ClassBuilder<T>::Static(const std::string& name, V* variable) {
                                    }
                                  },
                                  [variable] { return Codec<Plain>::Format(*variable); }});
+  registry_.RecordLaunchValue(variable);
   return *this;
 }
 

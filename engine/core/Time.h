@@ -6,6 +6,9 @@
 
 namespace eng {
 
+// Game time is summed from many small steps: comparisons with a due time allow this much.
+inline constexpr double kTimeTolerance = 1e-9;
+
 struct Time {
   double deltaTime = 0.0;          // game step of the current frame
   double unscaledDeltaTime = 0.0;  // real step of the current frame

@@ -1,15 +1,13 @@
-// The world: the live scene tree, the frame loop, game time, routines and timed calls, scene
-// loading and the services behaviours reach through their component (store, input, physics,
-// application, log, settings). Everything runs on one thread.
+// The world: the live scene tree, activation, lookups and the frame loop, with game time and the
+// services behaviours reach through their component (store, input, physics, application, log,
+// settings). Routines and timed calls live in the Scheduler, scene loading in the SceneSwitch.
+// Everything runs on one thread.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
-#include <queue>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,7 +24,8 @@ class Physics;
 class Input;
 class Application;
 class Settings;
-struct SceneBuild;
+class Scheduler;
+class SceneSwitch;
 
 // An asynchronous scene load: built at once, activated at the end of a frame once allowed.
 struct AsyncLoad {
@@ -45,12 +44,13 @@ class World {
 
   Registry& registry() { return registry_; }
   Log& log() { return log_; }
+  const Log& log() const { return log_; }
   KeyValueStore& store() { return *store_; }
   Physics& physics() { return *physics_; }
   Input& input() { return *input_; }
   Application& app() { return *app_; }
   Settings& settings() { return *settings_; }
-  Time& time() { return time_; }
+  // Advanced only by the frame; the time scale is set through SetTimeScale.
   const Time& time() const { return time_; }
   void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   double timeScale() const { return time_.timeScale; }
@@ -86,6 +86,12 @@ class World {
   void ForEachActive(const std::function<void(SceneObject&)>& fn) const;
   // Every object, active or not, in enumeration order.
   void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+  // An "A/B/C" path from a root (a leading "/" is allowed), each step the first match by name
+  // that leads on; inactive objects too unless `activeOnly`. Serves the world, the scene loader
+  // (over its roots being built) and the runner.
+  SceneObject* FindPath(std::string_view path, bool activeOnly = false) const;
+  static SceneObject* FindIn(const std::vector<ObjectPtr>& list, std::string_view path,
+                             bool activeOnly);
 
   // ---- frames ----
   void RunFrame(double realStep);
@@ -100,15 +106,15 @@ class World {
   void Invoke(Component& owner, const std::string& op, double delay, double rate);
   void CancelInvoke(Component& owner, const std::string& op);  // empty op: all of them
   bool IsInvoking(const Component& owner, const std::string& op) const;
-  std::size_t pendingScheduled() const { return entries_.size(); }
+  std::size_t pendingScheduled() const;
   // Rises whenever components are added or destroyed or objects change parents or die, so
   // derived lookups (a collider's rigid body) can be cached between such changes.
   std::uint64_t structureVersion() const { return structureVersion_; }
 
-  // ---- scenes ----
+  // ---- scenes (see SceneSwitch) ----
   // Scene files by name, in build order; the scene loader reads them.
   void SetBuildList(std::vector<std::pair<std::string, std::string>> nameAndFile);
-  const std::vector<std::pair<std::string, std::string>>& buildList() const { return buildList_; }
+  const std::vector<std::pair<std::string, std::string>>& buildList() const;
   int BuildIndexOf(const std::string& name) const;
   int BuildIndexOfFile(const std::string& path) const;
   // Takes effect at the end of the frame. Unknown names and indexes are logged and ignored.
@@ -118,63 +124,50 @@ class World {
   std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
   // Loads at once, outside any frame (start-up and tests). Returns false (logged) on error.
   bool LoadSceneNow(const std::string& nameOrPath);
-  const std::string& activeSceneName() const { return sceneName_; }
-  int activeSceneIndex() const { return sceneIndex_; }
+  const std::string& activeSceneName() const;
+  int activeSceneIndex() const;
 
-  // ---- used by SceneObject, Component and the scene loader ----
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class SceneSwitch;
+
+  // The per-frame lists, by the hook that puts a component in them.
+  enum FrameList { kUpdates, kSteps, kAfterUpdates, kFrameLists };
+  static constexpr std::uint8_t kListHook[kFrameLists] = {hooks::kUpdate, hooks::kStep,
+                                                          hooks::kAfterUpdate};
+
+  // Used by SceneObject and Component.
   void PropagateActive(SceneObject& object);
   void AttachRoot(ObjectPtr root);
   ObjectPtr DetachFromParent(SceneObject& object);
   void ComponentEnabledChanged(Component& c);
   void ComponentAdded(Component& c);
-  std::string sceneFileOf(const std::string& name) const;
 
- private:
-  struct Entry {
-    enum class Kind { Routine, TimedCall } kind;
-    Component* owner;
-    std::string name;
-    Routine::Handle routine;     // routines
-    const OpInfo* op = nullptr;  // timed calls
-    double rate = 0.0;           // repeating timed calls
-    bool alive = true;
-    bool running = false;
-    std::int64_t frameQueued = 0;
-  };
-  struct Due {
-    double time;
-    std::uint64_t seq;
-    std::uint64_t id;
-    bool operator>(const Due& o) const { return time != o.time ? time > o.time : seq > o.seq; }
-  };
-  using DueQueue = std::priority_queue<Due, std::vector<Due>, std::greater<Due>>;
-  struct PendingLoad {
-    std::string nameOrPath;
-    std::shared_ptr<AsyncLoad> async;
-    std::shared_ptr<SceneBuild> built;  // asynchronous loads are built when asked for
-  };
+  // Used by the scene switch: the old scene goes, then the new one comes in, active as a whole
+  // before its first wake.
+  void ClearScene();
+  void EnterScene(std::vector<ObjectPtr> roots);
 
   void RunStarts();
   void RunPhysics();
-  void RunScheduled();
-  void RunEndOfFrame();
+  void RunFrameList(FrameList list, void (Component::*hook)());
   void RunDestruction();
-  void RunSceneSwitch();
 
   void MarkActive(SceneObject& o, bool now, std::vector<SceneObject*>& changed);
   void RunActivationHooks(const std::vector<SceneObject*>& changed, bool now);
   void Wake(SceneObject& o);
   void Deactivated(SceneObject& o);
   void SetLive(Component& c, bool live);
-  void ListAdd(int list, Component& c);
-  void ListRemove(int list, Component& c);
+  void ListAdd(FrameList list, Component& c);
+  void ListRemove(FrameList list, Component& c);
+  void ListRemoveAll(Component& c);
   void CompactLists();
-  void KillScheduledOf(Component& c);
-  void ResumeRoutine(std::uint64_t id);
-  void QueueWait(std::uint64_t id);
   void DestroyNow(SceneObject& o);
   void DestroyComponentNow(Component& c);
-  bool SwitchScene(const std::string& nameOrPath, SceneBuild* prebuilt = nullptr);
+  // The one subtree walk: depth-first, parents before children; `visit` returns whether to go on
+  // into the object's children.
+  static void Walk(SceneObject& root, const std::function<bool(SceneObject&)>& visit);
   void ForEachIn(const std::vector<ObjectPtr>& list, bool activeOnly,
                  const std::function<void(SceneObject&)>& fn) const;
 
@@ -187,6 +180,8 @@ class World {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Application> app_;
   Time time_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<SceneSwitch> scenes_;
   bool physicsBehindLogged_ = false;  // the dropped-steps line is written once
   bool quitRequested_ = false;
   std::uint64_t structureVersion_ = 0;
@@ -195,14 +190,8 @@ class World {
   std::vector<ObjectPtr> survivors_;  // marked to survive scene loads
 
   std::vector<Component*> pendingStarts_;
-  std::vector<Component*> lists_[3];  // update, step, after-update; null holes compacted per frame
+  std::vector<Component*> lists_[kFrameLists];  // null holes compacted after each frame
   bool listHoles_ = false;
-
-  std::unordered_map<std::uint64_t, Entry> entries_;
-  std::unordered_map<Component*, std::vector<std::uint64_t>> entriesByOwner_;
-  DueQueue gameDue_, realDue_;
-  std::vector<std::uint64_t> frameWaits_, endOfFrameWaits_, untilWaits_;
-  std::uint64_t nextId_ = 1, nextSeq_ = 1;
 
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -212,16 +201,7 @@ class World {
     ObjectHandle target;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
-
-  std::vector<std::pair<std::string, std::string>> buildList_;
-  std::string sceneName_;
-  int sceneIndex_ = -1;
-  std::string sceneFile_;  // the active scene's file
-  std::optional<PendingLoad> pendingLoad_;
-  std::vector<PendingLoad> heldLoads_;
-
-  friend class SceneObject;
-  friend class Component;
+  std::uint64_t nextDestroySeq_ = 1;
 };
 
 template <class T, class... Args>

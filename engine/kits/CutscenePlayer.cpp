@@ -5,10 +5,6 @@
 
 namespace eng {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-9;  // game time is summed from many small steps
-}  // namespace
-
 void CutscenePlayer::Play() {
   playing = true;
   startedAt = world().time().time;
@@ -17,7 +13,7 @@ void CutscenePlayer::Play() {
 void CutscenePlayer::OnUpdate() {
   if (!playing) return;
   const double length = timeline ? timeline->duration : 0.0;
-  if (world().time().time + kTimeEpsilon >= startedAt + length) playing = false;
+  if (world().time().time + kTimeTolerance >= startedAt + length) playing = false;
 }
 
 }  // namespace eng

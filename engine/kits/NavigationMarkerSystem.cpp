@@ -9,13 +9,27 @@
 
 namespace eng {
 
-SceneObject* NavigationMarkerSystem::CurrentTarget() const {
+const std::vector<Handle<NavigationTarget>>& NavigationMarkerSystem::Targets() {
+  const std::uint64_t version = world().structureVersion();
+  if (targetsKnown_ && version == targetsVersion_) return targets_;
+  targets_.clear();
+  world().ForEachObject([&](SceneObject& o) {
+    for (NavigationTarget* t : o.GetComponents<NavigationTarget>())
+      targets_.push_back(t->HandleAs<NavigationTarget>());
+  });
+  targetsVersion_ = version;
+  targetsKnown_ = true;
+  return targets_;
+}
+
+SceneObject* NavigationMarkerSystem::CurrentTarget() {
   if (target) return target.get();
   const glm::vec3 from = playerController->transform().position();
   SceneObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (NavigationTarget* t : world().FindObjectsOfType<NavigationTarget>()) {
-    if (!t->enabled()) continue;
+  for (const auto& handle : Targets()) {
+    NavigationTarget* t = handle.get();
+    if (!t || !t->isActiveAndEnabled()) continue;
     const float d = glm::length(t->object().transform().position() - from);
     if (d < bestDistance) {
       bestDistance = d;

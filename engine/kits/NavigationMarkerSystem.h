@@ -4,12 +4,16 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
 namespace eng {
 
 class Camera;
+class NavigationTarget;
 
 class NavigationMarkerSystem : public Component {
  public:
@@ -28,7 +32,14 @@ class NavigationMarkerSystem : public Component {
   void OnAfterUpdate() override;
 
  private:
-  SceneObject* CurrentTarget() const;
+  SceneObject* CurrentTarget();
+  // Every target of the scene, active or not, in enumeration order; found again only when the
+  // scene's structure changed, so a frame costs the targets, not the scene.
+  const std::vector<Handle<NavigationTarget>>& Targets();
+
+  std::vector<Handle<NavigationTarget>> targets_;
+  std::uint64_t targetsVersion_ = 0;
+  bool targetsKnown_ = false;
 };
 
 }  // namespace eng

@@ -9,11 +9,9 @@
 namespace eng {
 
 namespace {
-// Game time is summed from many small steps; a clip due to end at this frame has ended.
-constexpr double kTimeEpsilon = 1e-9;
-
+// A clip due to end at this frame has ended.
 bool Running(const World& world, double since, double length) {
-  return world.time().time + kTimeEpsilon < since + length;
+  return world.time().time + kTimeTolerance < since + length;
 }
 }  // namespace
 

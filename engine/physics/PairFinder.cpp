@@ -84,6 +84,7 @@ ProxyId PairFinder::Add(const WorldShape& shape) {
     id = ProxyId(proxies_.size());
     proxies_.emplace_back();
     tight_.emplace_back();
+    fat_.emplace_back();
   }
   Proxy& p = proxies_[id];
   p = Proxy{};
@@ -91,6 +92,7 @@ ProxyId PairFinder::Add(const WorldShape& shape) {
   p.live = true;
   tight_[id] = Bounds(p.shape);
   Place(p, tight_[id]);
+  fat_[id] = p.fat;
   Link(id);
   ++live_;
   return id;
@@ -111,12 +113,12 @@ void PairFinder::Update(ProxyId id, const WorldShape& shape) {
   Place(next, tight);
   if (!p.oversize && !next.oversize && next.level == p.level && next.lo == p.lo &&
       next.hi == p.hi) {
-    p.fat = next.fat;
-    RewriteEntries(id);
+    p.fat = fat_[id] = next.fat;
     return;
   }
   Unlink(id);
   p = next;
+  fat_[id] = p.fat;
   Link(id);
 }
 
@@ -157,7 +159,7 @@ void PairFinder::Link(ProxyId id) {
       for (std::int32_t x = p.lo.x; x <= p.hi.x; ++x) {
         Cell& cell = cells_[FindOrCreateCell(CellKey{{x, y, z}, p.level})];
         if (cell.members.empty()) --emptyCells_;
-        cell.members.push_back(Entry{p.fat, id, StartsAt(p.lo.x, p.lo.y, p.lo.z, x, y, z)});
+        cell.members.push_back(Entry{id, StartsAt(p.lo.x, p.lo.y, p.lo.z, x, y, z)});
       }
     }
   }
@@ -182,21 +184,6 @@ void PairFinder::Unlink(ProxyId id) {
         *it = members.back();
         members.pop_back();
         if (members.empty()) ++emptyCells_;
-      }
-    }
-  }
-}
-
-void PairFinder::RewriteEntries(ProxyId id) {
-  const Proxy& p = proxies_[id];
-  for (std::int32_t z = p.lo.z; z <= p.hi.z; ++z) {
-    for (std::int32_t y = p.lo.y; y <= p.hi.y; ++y) {
-      for (std::int32_t x = p.lo.x; x <= p.hi.x; ++x) {
-        const std::uint32_t index = FindCell(CellKey{{x, y, z}, p.level});
-        assert(index != kNoCell);
-        for (Entry& e : cells_[index].members) {
-          if (e.id == id) e.fat = p.fat;
-        }
       }
     }
   }
@@ -285,9 +272,10 @@ void PairFinder::FindOverlaps(std::vector<std::pair<ProxyId, ProxyId>>& out) {
     const Members& m = cell.members;
     for (std::size_t i = 0; i < m.size(); ++i) {
       const Entry& a = m[i];
+      const Aabb& aFat = fat_[a.id];
       for (std::size_t j = i + 1; j < m.size(); ++j) {
         const Entry& b = m[j];
-        if (((a.starts | b.starts) == kStartsEverywhere) & AabbOverlap(a.fat, b.fat)) {
+        if (((a.starts | b.starts) == kStartsEverywhere) & AabbOverlap(aFat, fat_[b.id])) {
           AddCandidate(a.id, b.id);
         }
       }
@@ -295,10 +283,10 @@ void PairFinder::FindOverlaps(std::vector<std::pair<ProxyId, ProxyId>>& out) {
       for (std::size_t li = 0; li < levelsUsed; ++li) {
         const std::int32_t level = levels[li];
         if (level <= cell.key.level) continue;
-        const CellCoord lo{ToCell(a.fat.min.x, level), ToCell(a.fat.min.y, level),
-                           ToCell(a.fat.min.z, level)};
-        const CellCoord hi{ToCell(a.fat.max.x, level), ToCell(a.fat.max.y, level),
-                           ToCell(a.fat.max.z, level)};
+        const CellCoord lo{ToCell(aFat.min.x, level), ToCell(aFat.min.y, level),
+                           ToCell(aFat.min.z, level)};
+        const CellCoord hi{ToCell(aFat.max.x, level), ToCell(aFat.max.y, level),
+                           ToCell(aFat.max.z, level)};
         for (std::int32_t z = lo.z; z <= hi.z; ++z) {
           for (std::int32_t y = lo.y; y <= hi.y; ++y) {
             for (std::int32_t x = lo.x; x <= hi.x; ++x) {
@@ -306,7 +294,7 @@ void PairFinder::FindOverlaps(std::vector<std::pair<ProxyId, ProxyId>>& out) {
               if (index == kNoCell) continue;
               const std::uint32_t starts = StartsAt(lo.x, lo.y, lo.z, x, y, z);
               for (const Entry& b : cells_[index].members) {
-                if (((starts | b.starts) == kStartsEverywhere) & AabbOverlap(a.fat, b.fat)) {
+                if (((starts | b.starts) == kStartsEverywhere) & AabbOverlap(aFat, fat_[b.id])) {
                   AddCandidate(a.id, b.id);
                 }
               }

@@ -53,11 +53,11 @@ class PairFinder {
     std::int32_t level = 0;
     bool operator==(const CellKey&) const = default;
   };
-  // Cells hold copies of their members' padded bounds so that the pair loops read memory in
-  // order instead of chasing ids. `starts` has bit k set when the member's cell range begins at
-  // this cell on axis k.
+  // Cells hold ids only; the padded bounds live once per proxy in a dense array (fat_) small
+  // enough to stay in cache, so a proxy that moves within its cells rewrites one value instead
+  // of looking up every cell it covers. `starts` has bit k set when the member's cell range
+  // begins at this cell on axis k.
   struct Entry {
-    Aabb fat;
     ProxyId id = 0;
     std::uint32_t starts = 0;
   };
@@ -106,7 +106,7 @@ class PairFinder {
     }
 
    private:
-    static constexpr std::size_t kInline = 2;
+    static constexpr std::size_t kInline = 4;
     Entry inline_[kInline];
     std::uint32_t size_ = 0;
     std::vector<Entry> spill_;
@@ -129,7 +129,6 @@ class PairFinder {
   static void Place(Proxy& p, const Aabb& tight);  // fat, level and cell range
   void Link(ProxyId id);
   void Unlink(ProxyId id);
-  void RewriteEntries(ProxyId id);  // after fat changed within the same cells
   std::uint32_t FindCell(const CellKey& key) const;
   std::uint32_t FindCell(const CellKey& key, std::uint64_t hash) const;
   std::uint32_t FindOrCreateCell(const CellKey& key);
@@ -139,6 +138,7 @@ class PairFinder {
 
   std::vector<Proxy> proxies_;
   std::vector<Aabb> tight_;       // Bounds(shape) per id, dense: the narrowphase prefilter
+  std::vector<Aabb> fat_;         // Proxy::fat per id, dense: what the pair loops test
   std::vector<ProxyId> freeIds_;  // min-heap
   std::size_t live_ = 0;
 

@@ -11,6 +11,7 @@
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/scene/FieldRules.h"
 #include "engine/scene/Yaml.h"
 
 namespace eng {
@@ -55,14 +56,7 @@ class Builder : public RefResolver {
   Builder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
   SceneObject* FindObject(const std::string& path) override {
-    std::string_view p = path;
-    if (!p.empty() && p.front() == '/') p.remove_prefix(1);
-    auto slash = p.find('/');
-    std::string_view first = p.substr(0, slash);
-    for (auto& r : roots)
-      if (r->name() == first)
-        return slash == std::string_view::npos ? r.get() : r->FindChild(p.substr(slash + 1));
-    return nullptr;
+    return World::FindIn(roots, path, /*activeOnly=*/false);
   }
 
   void Run(const Node& doc) {
@@ -84,6 +78,7 @@ class Builder : public RefResolver {
     for (std::size_t i = 0; i < objs->size(); ++i)
       Expand((*objs)[i], nullptr, {}, 0, LineOf((*objs)[i]));
     for (auto& p : pending_) ReadFields(p);
+    CheckRules();
   }
 
   std::vector<ObjectPtr> roots;
@@ -321,6 +316,23 @@ class Builder : public RefResolver {
              e.what(), LineOf(value) ? LineOf(value) : line);
       }
     }
+  }
+
+  // The rules declared on the classes' fields, for every component at once.
+  void CheckRules() {
+    std::vector<RuleSubject> subjects;
+    for (const auto& p : pending_) {
+      const Node* node = p.node;
+      subjects.push_back({p.component, p.objectPath, p.line, [node](const std::string& field) {
+                            const Node* value = node->Find(field);
+                            return value ? LineOf(*value) : 0;
+                          }});
+    }
+    std::vector<std::string> errors = CheckFieldRules(file_, subjects);
+    if (errors.empty()) return;
+    std::string all;
+    for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+    throw LoadError(all);
   }
 
   static void AdoptChild(SceneObject& parent, ObjectPtr child);

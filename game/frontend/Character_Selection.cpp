@@ -142,9 +142,9 @@ void Character_Selection::OnClickYes() {
 void Character_Selection::OnClickSelect() {
   object().SetActive(false);
   SetActive(levelSelectionPanel, true);
-  bike_Selected = character_no != 3 && character_no != 4;
-  Van_Selected = character_no == 3;
-  Heli_Selected = character_no == 4;
+  bike_Selected = character_no != vehicle::kVan && character_no != vehicle::kHelicopter;
+  Van_Selected = character_no == vehicle::kVan;
+  Heli_Selected = character_no == vehicle::kHelicopter;
   PlayClick(clickSound);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "game/frontend/SelectionShop.h"
 #include "game/state/StoredKeys.h"
+#include "game/state/Vehicles.h"
 
 namespace eng {
 class Label;
@@ -41,7 +42,7 @@ class Character_Selection : public eng::Component {
   eng::ObjectHandle levelSelectionPanel;
   eng::Handle<eng::AudioSource> clickSound;
 
-  static constexpr int kLastVehicle = 4;  // previous from vehicle 0 goes here
+  static constexpr int kLastVehicle = vehicle::kLast;  // previous from vehicle 0 goes here
 
   void OnWake() override;
   void OnEnable() override;

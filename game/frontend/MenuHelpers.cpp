@@ -22,10 +22,6 @@ std::string FormatPrice(int price) {
   return negative ? "-" + out : out;
 }
 
-void SetActive(const eng::ObjectHandle& object, bool active) {
-  if (eng::SceneObject* o = object.get()) o->SetActive(active);
-}
-
 eng::ObjectHandle At(const std::vector<eng::ObjectHandle>& list, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
   return list[static_cast<std::size_t>(index)];

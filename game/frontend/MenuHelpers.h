@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "game/state/Activation.h"
 
 namespace eng {
 class SceneObject;
@@ -18,8 +19,6 @@ namespace game {
 // empty text for 0.
 std::string FormatPrice(int price);
 
-// Scene references may be left empty; switching an absent object does nothing.
-void SetActive(const eng::ObjectHandle& object, bool active);
 // The entry at `index`, or an empty handle when the list is shorter.
 eng::ObjectHandle At(const std::vector<eng::ObjectHandle>& list, int index);
 // Child `index` of the object, or null.

@@ -18,8 +18,10 @@
 #include "game/frontend/Player_Selection.h"
 #include "game/gameplay/Timer.h"
 #include "game/services/ZantivAds.h"
+#include "game/state/Activation.h"
 #include "game/state/GameConfiguration.h"
 #include "game/state/StoredKeys.h"
+#include "game/state/Vehicles.h"
 #include "game/state/Wallet.h"
 #include "game/tasks/Conversation_Handler.h"
 #include "game/tasks/Door_Action.h"
@@ -31,35 +33,18 @@ bool Game_Controller::isfailed = false;
 
 namespace {
 
-constexpr int kStoryLevels = 5;
 constexpr int kLevelCoins = 500;  // paid for every completed level
-constexpr int kPlayerCharacters = 2;
-constexpr int kBikes = 3;
 
-// Entry i of a scene array, or null when the array is too short: bad scene data skips the step
-// (it was reported when the hub woke) instead of reading past the end.
+// Entry i of a scene array, or null when the index is out of range: the scene's lists are checked
+// when it loads, but the carry-over indexes come from elsewhere.
 template <class T>
 const T* At(const std::vector<T>& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)]
                                                           : nullptr;
 }
 
-void SetActive(const eng::ObjectHandle& o, bool active) {
-  if (o) o->SetActive(active);
-}
-void SetActive(const eng::ObjectHandle* o, bool active) {
-  if (o) SetActive(*o, active);
-}
-void SetActive(eng::SceneObject* o, bool active) {
-  if (o) o->SetActive(active);
-}
 void EnableOverlay(const eng::Handle<eng::Canvas>& c, bool enabled) {
   if (c) c->SetEnabled(enabled);
-}
-void ActivateWithParent(const eng::ObjectHandle& o) {
-  if (!o) return;
-  if (o->parent()) o->parent()->SetActive(true);
-  o->SetActive(true);
 }
 // Position first, then rotation, both in world space.
 void MoveTo(const eng::ObjectHandle& body, const eng::SceneObject* pose) {
@@ -102,11 +87,11 @@ void Game_Controller::OnWake() {
 void Game_Controller::PlaceParkedVehicle() {
   const int v = Character_Selection::character_no;
   eng::ObjectHandle parked;
-  if (v >= 0 && v <= 2) {
+  if (vehicle::IsBike(v)) {
     if (const auto* bike = At(dummybikes, v)) parked = *bike;
-  } else if (v == 3) {
+  } else if (v == vehicle::kVan) {
     parked = DummyVan;
-  } else if (v == 4) {
+  } else if (v == vehicle::kHelicopter) {
     parked = DummyHelicopter;
   } else {
     return;
@@ -116,84 +101,12 @@ void Game_Controller::PlaceParkedVehicle() {
     MoveTo(parked, spawn->get());
 }
 
-// The scene is meant to hold one entry per story level, per character and per bike, and every
-// reference. Anything else is named here once; the steps that need it are then skipped.
+// The scene's references and lists are declared where the class is registered and checked when
+// the scene loads; what is left depends on the run: the carry-over choices and the van's rig.
 void Game_Controller::ReportBadSceneData() {
   const std::string who = "Game_Controller on '" + object().path() + "': ";
-  auto need = [&](const char* field, std::size_t have, int needed) {
-    if (have < static_cast<std::size_t>(needed))
-      log().Error(who + "field '" + field + "' needs " + std::to_string(needed) + " entries, has " +
-                  std::to_string(have));
-  };
-  need("Levels", Levels.size(), kStoryLevels);
-  need("LevelStartingCutscenes", LevelStartingCutscenes.size(), kStoryLevels);
-  need("levelsTimeline", levelsTimeline.size(), kStoryLevels);
-  need("Player_Positions", Player_Positions.size(), kStoryLevels);
-  need("Vehicle_Positions", Vehicle_Positions.size(), kStoryLevels);
-  need("PlayerModels", PlayerModels.size(), kPlayerCharacters);
-  need("PlayerAvators", PlayerAvators.size(), kPlayerCharacters);
-  need("playerBikes", playerBikes.size(), kBikes);
-  need("dummybikes", dummybikes.size(), kBikes);
-
-  auto entries = [&](const char* field, const auto& list) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (!list[i])
-        log().Error(who + "field '" + field + "' entry " + std::to_string(i) + " is not set");
-  };
-  entries("Levels", Levels);
-  entries("LevelStartingCutscenes", LevelStartingCutscenes);
-  entries("levelsTimeline", levelsTimeline);
-  entries("Player_Positions", Player_Positions);
-  entries("Vehicle_Positions", Vehicle_Positions);
-  entries("PlayerModels", PlayerModels);
-  entries("playerBikes", playerBikes);
-  entries("dummybikes", dummybikes);
-  entries("GameUI", GameUI);
-
-  std::string missing;
-  auto ref = [&](const char* field, bool set) {
-    if (!set) missing += (missing.empty() ? "" : ", ") + std::string(field);
-  };
-  ref("EmptyPanel", bool(EmptyPanel));
-  ref("ObjectivePanel", bool(ObjectivePanel));
-  ref("CompletedPanel", bool(CompletedPanel));
-  ref("LevelCompMsg", bool(LevelCompMsg));
-  ref("PausePanel", bool(PausePanel));
-  ref("FailedPanel", bool(FailedPanel));
-  ref("LevelfailMsg", bool(LevelfailMsg));
-  ref("watchvideoPanel", bool(watchvideoPanel));
-  ref("CoinsImage", bool(CoinsImage));
-  ref("MissionCompletedMsg", bool(MissionCompletedMsg));
-  ref("RateusPanel", bool(RateusPanel));
-  ref("RateusFeedbackPanel", bool(RateusFeedbackPanel));
-  ref("dialogText", bool(dialogText));
-  ref("next_dialogBtn", bool(next_dialogBtn));
-  ref("Player", bool(Player));
-  ref("PlayerCamera", bool(PlayerCamera));
-  ref("PlayerCanvas", bool(PlayerCanvas));
-  ref("DummyPlayer", bool(DummyPlayer));
-  ref("StartCamera", bool(StartCamera));
-  ref("chefPlayer", bool(chefPlayer));
-  ref("ChefCamer", bool(ChefCamer));
-  ref("bikeCamera", bool(bikeCamera));
-  ref("bikeController", bool(bikeController));
-  ref("pizza_Van", bool(pizza_Van));
-  ref("vanCamera", bool(vanCamera));
-  ref("vanController", bool(vanController));
-  ref("helicopter", bool(helicopter));
-  ref("helicopterCamera", bool(helicopterCamera));
-  ref("heliController", bool(heliController));
-  ref("DummyVan", bool(DummyVan));
-  ref("DummyHelicopter", bool(DummyHelicopter));
-  ref("navigationCanvas", bool(navigationCanvas));
-  ref("SoundSource", bool(SoundSource));
-  ref("MusicSource", bool(MusicSource));
-  ref("ClickSound", bool(ClickSound));
-  if (!missing.empty()) log().Error(who + "references not set: " + missing);
-
   if (DummyVan && DummyVan->childCount() == 0)
     log().Error(who + "field 'DummyVan' needs a first child (where the van is placed)");
-
   const int level = LevelSelectionHandler::Level_No;
   if (level < 0 || level >= kStoryLevels)
     log().Error(who + "LevelSelectionHandler.Level_No is " + std::to_string(level) +
@@ -303,7 +216,7 @@ void Game_Controller::rideOn() {
   }
 
   const int v = Character_Selection::character_no;
-  if (v >= 0 && v <= 2) {
+  if (vehicle::IsBike(v)) {
     const auto* bike = At(playerBikes, v);
     const auto* parked = At(dummybikes, v);
     if (!bike || !parked) return;
@@ -314,7 +227,7 @@ void Game_Controller::rideOn() {
     EnableOverlay(bikeController, true);
     const auto camera = CameraOn(bikeCamera);
     PointMarkersAt(camera, *bike);
-    if (v == 0) {
+    if (v == vehicle::kFirstBike) {
       auto systems = world().FindObjectsOfType<eng::NavigationMarkerSystem>();
       for (auto* s : systems) {
         s->playerCamera = camera;
@@ -323,14 +236,14 @@ void Game_Controller::rideOn() {
       if (!systems.empty())
         navigation_system = systems.back()->HandleAs<eng::NavigationMarkerSystem>();
     }
-  } else if (v == 3) {
+  } else if (v == vehicle::kVan) {
     MoveTo(pizza_Van, DummyVan ? DummyVan->child(0) : nullptr);
     SetActive(DummyVan, false);
     ActivateWithParent(pizza_Van);
     SetActive(vanCamera, true);
     EnableOverlay(vanController, true);
     PointMarkersAt(CameraUnder(vanCamera), pizza_Van);
-  } else if (v == 4) {
+  } else if (v == vehicle::kHelicopter) {
     MoveTo(helicopter, DummyHelicopter.get());
     SetActive(DummyHelicopter, false);
     ActivateWithParent(helicopter);
@@ -357,11 +270,11 @@ void Game_Controller::vehicle_controls(bool) {
   }
 
   const int v = Character_Selection::character_no;
-  if (v >= 0 && v <= 2) {
+  if (vehicle::IsBike(v)) {
     if (const auto* bike = At(playerBikes, v)) ActivateWithParent(*bike);
-  } else if (v == 3) {
+  } else if (v == vehicle::kVan) {
     ActivateWithParent(pizza_Van);
-  } else if (v == 4) {
+  } else if (v == vehicle::kHelicopter) {
     ActivateWithParent(helicopter);
   }
 

@@ -5,16 +5,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/frontend/Character_Selection.h"
+#include "game/state/Activation.h"
+#include "game/state/Vehicles.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kVehicles = 5;
+constexpr int kVehicles = vehicle::kLast + 1;
 
-void SetActive(const eng::ObjectHandle& o, bool active) {
-  if (o) o->SetActive(active);
-}
 void SetParentActive(const eng::ObjectHandle& o, bool active) {
   if (o && o->parent()) o->parent()->SetActive(active);
 }

@@ -9,6 +9,7 @@
 #include "game/missions/ObjecttiveController.h"
 #include "game/missions/Settings.h"
 #include "game/missions/SoundManager.h"
+#include "game/missions/TouchZone.h"
 #include "game/missions/UiController.h"
 
 namespace game {
@@ -171,6 +172,11 @@ void RegisterMissionsClasses(eng::Registry& reg) {
       .Op("OutOfViewProcess", &ObjectiveHandler_SG4::OutOfViewProcess)
       .Op("level_caseScenerio", &ObjectiveHandler_SG4::level_caseScenerio)
       .Static("instance", &ObjectiveHandler_SG4::instance);
+
+  reg.Class<TouchZone>("TouchZone")
+      .Field("touchTag", &TouchZone::touchTag)
+      .Field("onEnter", &TouchZone::onEnter)
+      .Field("onLeave", &TouchZone::onLeave);
 }
 
 }  // namespace game

@@ -2,14 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Ui.h"
+#include "game/state/Activation.h"
 
 namespace game {
-
-namespace {
-void SetActive(const eng::ObjectHandle& o, bool active) {
-  if (o) o->SetActive(active);
-}
-}  // namespace
 
 void _CheckForList::OnWake() {
   SetActive(splashPanel, true);

@@ -24,6 +24,10 @@ void GameConfiguration::BindStore(eng::KeyValueStore* store) {
   store_ = store;
 }
 
+void GameConfiguration::UnbindStore(const eng::KeyValueStore* store) {
+  if (store_ == store) store_ = nullptr;
+}
+
 void GameConfiguration::SetIntegerKeyValue(const std::string& key, int value) {
   if (store_) store_->SetInt(key, value);
 }

@@ -34,8 +34,10 @@ class GameConfiguration : public eng::Component {
   static void SetFloatKeyValue(const std::string& key, float value);
   static float GetFloatKeyValue(const std::string& key);
 
-  // The store behind the accessors; the runner binds the world's store when it makes the world.
+  // The store behind the accessors: each world binds its own when it is made (see the
+  // registration) and unbinds it before it goes, unless another world has bound its own since.
   static void BindStore(eng::KeyValueStore* store);
+  static void UnbindStore(const eng::KeyValueStore* store);
   static eng::KeyValueStore* BoundStore() { return store_; }
 
   void OnWake() override;  // survives scene loads

@@ -1,4 +1,5 @@
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 #include "game/state/GameConfiguration.h"
 
 namespace game {
@@ -26,6 +27,9 @@ void RegisterStateClasses(eng::Registry& reg) {
       .ClassOp("GetStringKeyValue", &G::GetStringKeyValue)
       .ClassOp("SetFloatKeyValue", &G::SetFloatKeyValue)
       .ClassOp("GetFloatKeyValue", &G::GetFloatKeyValue);
+  // The accessors use the store of the world being run.
+  reg.OnWorld([](eng::World& world) { G::BindStore(&world.store()); },
+              [](eng::World& world) { G::UnbindStore(&world.store()); });
 }
 
 }  // namespace game

@@ -32,23 +32,18 @@ namespace {
 void RegisterErrands(eng::Registry& reg) {
   reg.Class<Table_Obj>("Table_Obj")
       .Field("keyboard", &Table_Obj::keyboard)
-      .Required()
       .Field("book", &Table_Obj::book)
-      .Required()
       .Routine("keyboard_On", &Table_Obj::keyboard_On)
       .Routine("book_On", &Table_Obj::book_On)
       .Routine("Level_Completed", &Table_Obj::Level_Completed);
 
   reg.Class<SchoolBagPick>("SchoolBagPick")
       .Field("ChildBag", &SchoolBagPick::ChildBag)
-      .Required()
       .Field("Active_obj", &SchoolBagPick::Active_obj);
 
   reg.Class<Uniformchange>("Uniformchange")
       .Field("Uniform", &Uniformchange::Uniform)
-      .Required()
       .Field("_material", &Uniformchange::_material)
-      .Required()
       .Field("Active_obj", &Uniformchange::Active_obj);
 
   reg.Class<WaterSplashing>("WaterSplashing")
@@ -62,7 +57,6 @@ void RegisterErrands(eng::Registry& reg) {
 template <class W>
 void WalkerFields(eng::ClassBuilder<W>& c) {
   c.Field("target", &W::target)
-      .Required()
       .Field("Speed", &W::Speed)
       .Field("Obj_Active", &W::Obj_Active)
       .Field("ObjectDiactive", &W::ObjectDiactive)
@@ -91,7 +85,6 @@ void RegisterCharacters(eng::Registry& reg) {
       .Field("Anim", &AnimalAI::Anim)
       .Field("n", &AnimalAI::n)
       .Field("_animtion", &AnimalAI::_animtion)
-      .MinCount(2)
       .Op("Animal_AI", &AnimalAI::Animal_AI);
 
   reg.Class<Child_Anim>("Child_Anim")
@@ -102,7 +95,6 @@ void RegisterCharacters(eng::Registry& reg) {
 
   reg.Class<FootStepHighlight>("FootStepHighlight")
       .Field("footsprite", &FootStepHighlight::footsprite)
-      .MinCount(1)
       .Field("directionspeed", &FootStepHighlight::directionspeed)
       .Field("n", &FootStepHighlight::n)  // set to 0 when it starts
       .Op("pointing", &FootStepHighlight::pointing);
@@ -147,9 +139,7 @@ void RegisterVisuals(eng::Registry& reg) {
 
   reg.Class<SpritesImageAnimation>("SpritesImageAnimation")
       .Field("AnimatedImage", &SpritesImageAnimation::AnimatedImage)
-      .MinCount(1)
-      .Field("animimg", &SpritesImageAnimation::animimg)
-      .Required();
+      .Field("animimg", &SpritesImageAnimation::animimg);
 
   reg.Class<FillImage>("FillImage")
       .Field("isFill", &FillImage::isFill)

@@ -161,15 +161,7 @@ std::tm HeadlessClock() {
 // Paths
 
 eng::SceneObject* FindPath(eng::World& world, const std::string& path) {
-  if (path.empty()) return nullptr;
-  const std::size_t slash = path.find('/');
-  const std::string rootName = path.substr(0, slash);
-  eng::SceneObject* root = nullptr;
-  world.ForEachObject([&](eng::SceneObject& o) {
-    if (!root && !o.parent() && o.name() == rootName) root = &o;
-  });
-  if (!root || slash == std::string::npos) return root;
-  return root->FindChild(std::string_view(path).substr(slash + 1));
+  return world.FindPath(path);
 }
 
 class Runner::Resolver : public eng::RefResolver {
@@ -198,7 +190,6 @@ eng::RefResolver* Runner::resolver() const {
 
 // The world goes first, while the store's error hook can still fall back to earlyErrors_.
 Runner::~Runner() {
-  game::GameConfiguration::BindStore(nullptr);
   world_.reset();
 }
 
@@ -215,6 +206,7 @@ int Runner::Start() {
   eng::RegisterEngineClasses(registry_);
   game::RegisterGameClasses(registry_);
   RegisterFixtureClasses(registry_);
+  if (options_.moreClasses) options_.moreClasses(registry_);
 
   // Only regular files are read: a folder, a device or a pipe would fail late or never end.
   for (const std::string* path : {&options_.script, &options_.settings, &options_.sceneFile}) {
@@ -261,9 +253,6 @@ int Runner::Start() {
     }
   }
 
-  // Class-level variables as the process starts, for `restart`.
-  for (const std::string& name : registry_.StaticNames())
-    launchStatics_.emplace_back(name, registry_.FindStatic(name)->format());
   return Launch();
 }
 
@@ -290,7 +279,6 @@ int Runner::Launch() {
   }
   if (options_.commitMarker) store->SetCommitListener(PrintCommit(out_));
   world_ = std::make_unique<eng::World>(registry_, std::move(store));
-  game::GameConfiguration::BindStore(&world_->store());
   if (options_.quiet) {
     world_->log().SetSink({});
   } else {
@@ -343,20 +331,9 @@ int Runner::Launch() {
 }
 
 bool Runner::Restart(const Step& step) {
-  game::GameConfiguration::BindStore(nullptr);
-  world_.reset();  // closes the store; a new process opens the same file
-  eng::CodecContext ctx{&registry_, nullptr};
-  for (const auto& [name, value] : launchStatics_) {
-    try {
-      registry_.FindStatic(name)->parse(ValueNode(Token{value, false}), ctx);
-    } catch (const std::exception&) {
-      // A reference to an object reads back as none; nothing of the old world survives.
-      try {
-        registry_.FindStatic(name)->parse(ValueNode(Token{"null", false}), ctx);
-      } catch (const std::exception&) {
-      }
-    }
-  }
+  // Closes the store (a new process opens the same file); the next world starts from the
+  // class-level variables' launch values, as a new process would.
+  world_.reset();
   markLog_ = markOpened_ = 0;
   if (int code = Launch(); code >= 0) {
     world_.reset();

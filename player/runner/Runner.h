@@ -40,6 +40,8 @@ struct Options {
   std::string settings;
   bool dump = false;
   bool quiet = false;
+  // Classes registered after the game's (examples and tests of the runner).
+  std::function<void(eng::Registry&)> moreClasses;
   // Called after every frame the runner runs (the window draws there); false ends the run.
   std::function<bool(eng::World&)> onFrame;
 };
@@ -106,7 +108,6 @@ class Runner {
   std::vector<std::string> earlyErrors_;  // store errors raised before the world exists
   std::unique_ptr<eng::World> world_;
   ParsedScript script_;
-  std::vector<std::pair<std::string, std::string>> launchStatics_;  // formatted at launch
   bool launched_ = false;
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`

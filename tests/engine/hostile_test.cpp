@@ -16,7 +16,7 @@
 #include "engine/app/Application.h"
 #include "engine/store/KeyValueStore.h"
 #include "player/runner/Runner.h"
-#include "tests/engine/support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 using testing::HasSubstr;
 using testing::MatchesRegex;

@@ -15,6 +15,7 @@
 #include "engine/kits/ThirdPersonCamera.h"
 #include "engine/kits/TouchPad.h"
 #include "engine/kits/TrafficCar.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -23,13 +24,9 @@ constexpr double kFrame = 1.0 / 60;
 class KitStandIns : public testing::Test {
  protected:
   KitStandIns() {
-    eng::RegisterEngineClasses(reg);
-    if (!reg.Find("Timeline")) eng::RegisterKitClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
-    eng::ThirdPersonCamera::verticalLookOffset = 0.0f;
+    support::RegisterClasses(reg, /*withGame=*/false);
+    world = support::MakeWorld(reg);
   }
-  ~KitStandIns() override { eng::ThirdPersonCamera::verticalLookOffset = 0.0f; }
 
   void Run(double seconds) {
     for (double t = 0; t < seconds - 1e-9; t += kFrame) world->RunFrame(kFrame);

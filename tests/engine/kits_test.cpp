@@ -1,6 +1,8 @@
 // The kit stand-ins: markers, controllers, touch axes and cutscene playback.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -27,10 +30,8 @@ constexpr double kFrame = 1.0 / 60;
 class Kits : public testing::Test {
  protected:
   Kits() {
-    eng::RegisterEngineClasses(reg);
-    if (!reg.Find("Timeline")) eng::RegisterKitClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
+    support::RegisterClasses(reg, /*withGame=*/false);
+    world = support::MakeWorld(reg);
   }
 
   void Run(double seconds) {
@@ -87,6 +88,54 @@ TEST_F(Kits, MarkersFollowThePlayerOnceCameraAndControllerAreSet) {
   world->RunFrame(kFrame);
   EXPECT_FALSE(markers.tracking)
       << "a destroyed target and a hidden marked one leave nothing to track";
+}
+
+// The system keeps its list of targets between frames; targets that come, go, wake or sleep
+// later are still seen.
+TEST_F(Kits, MarkersSeeTargetsThatChangeAfterTheFirstFrame) {
+  auto& player = world->CreateObject("Player");
+  auto& markers = Add<eng::NavigationMarkerSystem>(world->CreateObject("Markers"));
+  markers.playerCamera = Add<eng::Camera>(world->CreateObject("Camera")).HandleAs<eng::Camera>();
+  markers.playerController = player.handle();
+  auto& far = world->CreateObject("Far");
+  far.transform().SetPosition({0, 0, 40});
+  Add<eng::NavigationTarget>(far);
+  auto& hidden = world->CreateObject("Hidden");
+  hidden.transform().SetPosition({0, 0, 20});
+  Add<eng::NavigationTarget>(hidden);
+  hidden.SetActive(false);
+  world->RunFrame(kFrame);
+  EXPECT_FLOAT_EQ(markers.targetDistance, 40.0f);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float distance;  // -1: nothing tracked
+  };
+  eng::NavigationTarget* late = nullptr;
+  const Step steps[] = {
+      {"a hidden target shown", [&] { hidden.SetActive(true); }, 20.0f},
+      {"a target added",
+       [&] {
+         auto& o = world->CreateObject("Late");
+         o.transform().SetPosition({0, 0, 5});
+         late = &Add<eng::NavigationTarget>(o);
+       },
+       5.0f},
+      {"a target disabled", [&] { late->SetEnabled(false); }, 20.0f},
+      {"a target destroyed", [&] { world->Destroy(hidden); }, 40.0f},
+      {"the last one hidden", [&] { far.SetActive(false); }, -1.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    world->RunFrame(kFrame);
+    world->RunFrame(kFrame);
+    EXPECT_EQ(markers.tracking, step.distance >= 0);
+    if (step.distance >= 0) {
+      EXPECT_FLOAT_EQ(markers.targetDistance, step.distance);
+    }
+  }
 }
 
 TEST_F(Kits, WalkerMovesWithTheAxesAlongItsFacing) {

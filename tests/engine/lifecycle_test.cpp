@@ -2,7 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/support/TestWorld.h"
+#include "tests/support/Support.h"
+#include "tests/support/TestWorld.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -239,11 +240,11 @@ class Looker : public eng::Component {
 
 TEST(Lifecycle, AWakeAtSceneLoadSeesObjectsOfLaterRoots) {
   eng::Registry reg;
-  eng::RegisterEngineClasses(reg);
+  support::RegisterClasses(reg, /*withGame=*/false);
   reg.Class<Looker>("Looker").Field("path", &Looker::path);
-  eng::World world(reg, nullptr);
-  world.log().SetSink({});
-  probe::TempDir dir;
+  auto made = support::MakeWorld(reg);
+  eng::World& world = *made;
+  support::TempDir dir;
   ASSERT_TRUE(world.LoadSceneNow(dir.Write("Two.yaml", R"(
 objects:
   - name: First

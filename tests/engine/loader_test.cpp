@@ -8,7 +8,7 @@
 
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Ui.h"
-#include "tests/engine/support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 using testing::HasSubstr;
 using testing::StartsWith;

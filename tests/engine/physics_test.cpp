@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
-#include "tests/engine/support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;

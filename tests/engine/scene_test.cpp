@@ -7,7 +7,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "player/runner/Runner.h"
-#include "tests/engine/support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;

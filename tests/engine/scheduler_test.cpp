@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -188,6 +188,37 @@ TEST(Scheduler, RoutinesStopByNameOrAllAtOnceAndWithTheirObject) {
   t.Frames(60);
   EXPECT_THAT(t.Notes(), ElementsAre("O disable", "O destroy"));
   EXPECT_EQ(t.world.pendingScheduled(), 0u);
+}
+
+}  // namespace
+}  // namespace probe
+
+namespace probe {
+namespace {
+
+// Waits further out than a minute, and frames that jump far ahead, keep due order.
+TEST(Scheduler, DistantCallsAndLongFramesKeepDueOrder) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("Three",
+                     "objects: [{name: A, components: [{type: Probe}]}, "
+                     "{name: B, components: [{type: Probe}]}, "
+                     "{name: C, components: [{type: Probe}]}]"));
+  t.Notes();
+  t.P("A").Invoke("Ping", 100.0);
+  t.P("B").InvokeRepeating("Pong", 70.0, 90.0);  // 70, 160, 250 ...
+  t.P("C").Invoke("Ping", 0.5);
+  t.Frames(60);
+  EXPECT_THAT(t.Notes("C ping"), ElementsAre("C ping 30"));
+  t.world.RunFrame(69.0);  // t = 70
+  EXPECT_THAT(t.Notes(), ElementsAre("B pong 61"));
+  // t = 1070: A at 100 comes first, then B's repeats that fell due (160, 250, ...) in order.
+  t.world.RunFrame(1000.0);
+  const auto notes = t.Notes();
+  ASSERT_GE(notes.size(), 2u);
+  EXPECT_EQ(notes[0], "A ping 62");
+  for (std::size_t i = 1; i < notes.size(); ++i) EXPECT_EQ(notes[i], "B pong 62");
+  t.world.RunFrame(1000.0);
+  EXPECT_THAT(t.Notes(), testing::Contains("B pong 63"));
 }
 
 }  // namespace

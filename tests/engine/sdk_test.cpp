@@ -11,10 +11,9 @@
 #include "engine/sdk/AdNetworkB.h"
 #include "engine/sdk/EngineAds.h"
 #include "engine/sdk/Sdk.h"
+#include "tests/support/Support.h"
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
 
 class Sdk : public testing::Test {
  protected:
@@ -22,12 +21,9 @@ class Sdk : public testing::Test {
     eng::RegisterEngineClasses(reg);
     eng::RegisterSdkClasses(reg);
     eng::RegisterSdkClasses(reg);  // a second registration is harmless
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
+    world = support::MakeWorld(reg);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-  }
+  void Frames(int n) { support::RunFrames(*world, n); }
   eng::SdkRuntime& rt() { return eng::SdkRuntime::Of(*world); }
 
   eng::Registry reg;

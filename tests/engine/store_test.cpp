@@ -590,3 +590,25 @@ TEST(KeyValueStoreTest, ThrowsOnlyWhenNoStoreCanBeMade) {
   EXPECT_THROW(KeyValueStore(dir.File("file/sub/settings.db")), std::runtime_error);
   EXPECT_THROW(KeyValueStore(dir.File("")), std::runtime_error);  // the path is a folder
 }
+
+// Reads are answered from memory once a key is known; what the memory says must be what the
+// file says, from the first read of an absent key to a reopened store.
+TEST(KeyValueStoreTest, RememberedReadsMatchTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("remembered.db");
+  {
+    KeyValueStore store(path);
+    EXPECT_EQ(store.GetInt("Coins", -1), -1);  // absent, and now known to be
+    store.SetInt("Coins", 300);
+    EXPECT_EQ(store.GetInt("Coins"), 300);
+    EXPECT_EQ(store.GetString("Coins", "none"), "none");  // an int, not a text
+    store.SetString("Coins", "lots");
+    EXPECT_EQ(store.GetInt("Coins", 7), 7);
+    EXPECT_EQ(store.GetString("Coins"), "lots");
+    store.SetFloat("Speed", 1.25f);
+    EXPECT_EQ(store.GetFloat("Speed"), 1.25f);
+  }
+  KeyValueStore reopened(path);
+  EXPECT_EQ(reopened.GetString("Coins"), "lots");
+  EXPECT_EQ(reopened.GetFloat("Speed"), 1.25f);
+}

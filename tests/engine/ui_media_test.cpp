@@ -13,6 +13,7 @@
 #include "engine/scene/Yaml.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -23,13 +24,10 @@ class UiMediaWorld : public testing::Test {
   UiMediaWorld() {
     eng::RegisterUiClasses(reg);
     eng::RegisterMediaClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
+    world = support::MakeWorld(reg);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-  }
+  void Frames(int n) { support::RunFrames(*world, n, kFrame); }
 
   // Adds a component configured before it is woken, as the scene loader does.
   template <class T, class F>

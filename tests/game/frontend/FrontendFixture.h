@@ -21,43 +21,24 @@
 #include "game/frontend/Player_Selection.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
+#include "tests/support/Support.h"
 
 namespace frontend_test {
 
 inline const std::string kDir = std::string(FD_SOURCE_DIR) + "/tests/game/frontend/";
 constexpr double kFrame = 1.0 / 60;
 
-inline void ResetCarryOver() {
-  game::MainMenu::_instance.reset();
-  game::MainMenu::IsSoundOff = false;
-  game::MainMenu::IsMusicOff = false;
-  game::LevelSelectionHandler::instance.reset();
-  game::LevelSelectionHandler::Level_No = 0;
-  game::Character_Selection::instance.reset();
-  game::Character_Selection::character_no = 0;
-  game::Character_Selection::bike_Selected = false;
-  game::Character_Selection::Van_Selected = false;
-  game::Character_Selection::Heli_Selected = false;
-  game::Player_Selection::instance.reset();
-  game::Player_Selection::character_no = 0;
-}
-
 class FrontendWorld : public testing::Test {
  public:
   FrontendWorld() {
-    eng::RegisterEngineClasses(reg);
-    game::RegisterGameClasses(reg);
-    ResetCarryOver();
+    support::RegisterClasses(reg);
     MakeWorld(nullptr);
   }
-  ~FrontendWorld() override { game::GameConfiguration::BindStore(nullptr); }
 
   // A new world on the given store (in memory when null), as after a restart of the game.
   void MakeWorld(std::unique_ptr<eng::KeyValueStore> store) {
     world.reset();
-    world = std::make_unique<eng::World>(reg, std::move(store));
-    world->log().SetSink({});
-    game::GameConfiguration::BindStore(&world->store());
+    world = support::MakeWorld(reg, std::move(store));
     world->SetBuildList({{"Splash", kDir + "Splash.yaml"},
                          {"MainMenu", kDir + "MainMenu.yaml"},
                          {"GamePlay", kDir + "Stub.yaml"}});
@@ -69,9 +50,7 @@ class FrontendWorld : public testing::Test {
     Frames(1);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-  }
+  void Frames(int n) { support::RunFrames(*world, n, kFrame); }
   void Seconds(double s) { Frames(static_cast<int>(std::ceil(s / kFrame - 1e-9))); }
 
   // Objects by path from a root, inactive ones included.
@@ -100,23 +79,6 @@ class FrontendWorld : public testing::Test {
   std::unique_ptr<eng::World> world;
 };
 
-// A fresh folder under the system temp dir, removed with what it holds.
-class TempDir {
- public:
-  TempDir() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("frontend-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using support::TempDir;
 
 }  // namespace frontend_test

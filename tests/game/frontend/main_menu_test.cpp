@@ -174,7 +174,6 @@ TEST_F(Menu, OutboundLinksOpenTheirSettingsAndOnlySafeAddresses) {
 }
 
 TEST_F(Menu, ExitVehicleChoiceAndGameStartEachAskForOneInterstitial) {
-  game::ZantivAds::_instance.reset();
   SetKey("FirstTimePlayed", 1);
   LoadMenu();
   auto& broker = world->CreateObject("Broker").AddComponent<game::ZantivAds>();
@@ -214,7 +213,6 @@ TEST_F(Menu, ExitVehicleChoiceAndGameStartEachAskForOneInterstitial) {
     sdk.EndAd(eng::AdEnd::Watched);
     Frames(1);
   }
-  game::ZantivAds::_instance.reset();
 }
 
 using MenuDressing = FrontendWorld;

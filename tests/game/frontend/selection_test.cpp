@@ -265,8 +265,6 @@ TEST_F(Selection, OwnershipAndChoicesSurviveARestartOfTheGame) {
   EXPECT_EQ(Players3D(), "01");
 
   // A new process: the carry-over variables start again, the store keeps the purchases.
-  world.reset();
-  frontend_test::ResetCarryOver();
   MakeWorld(std::make_unique<eng::KeyValueStore>(file));
   EXPECT_EQ(Key("Character2"), 1);
   EXPECT_EQ(Key("PizzaGirl"), 1);

@@ -26,6 +26,7 @@
 #include "game/state/GameConfiguration.h"
 #include "game/tasks/Conversation_Handler.h"
 #include "game/tasks/Door_Action.h"
+#include "tests/support/Support.h"
 
 namespace hubtest {
 
@@ -33,40 +34,13 @@ inline std::string FixtureFile(const std::string& name) {
   return std::string(FD_SOURCE_DIR) + "/tests/game/gameplay/" + name;
 }
 
-inline void ResetCarryOver() {
-  game::LevelSelectionHandler::Level_No = 0;
-  game::Character_Selection::character_no = 0;
-  game::Character_Selection::bike_Selected = false;
-  game::Character_Selection::Van_Selected = false;
-  game::Character_Selection::Heli_Selected = false;
-  game::Player_Selection::character_no = 0;
-  game::MainMenu::IsSoundOff = false;
-  game::MainMenu::IsMusicOff = false;
-  game::Game_Controller::instance.reset();
-  game::Game_Controller::isfailed = false;
-  game::Timer::timemanager.reset();
-  game::Timer::GameStarted = false;
-  game::Timer::timeup = false;
-  game::Conversation_Handler::instance.reset();
-  game::Door_Action::instance.reset();
-}
-
 class HubTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetCarryOver();
-    eng::RegisterEngineClasses(reg);
-    if (!reg.Find("NavigationMarkerSystem")) eng::RegisterKitClasses(reg);
-    game::RegisterGameClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
-    game::GameConfiguration::BindStore(&world->store());
+    support::RegisterClasses(reg);
+    world = support::MakeWorld(reg);
     world->SetBuildList(
         {{"MainMenu", FixtureFile("HubMenu.yaml")}, {"GamePlay", FixtureFile("GamePlay.yaml")}});
-  }
-  void TearDown() override {
-    game::GameConfiguration::BindStore(nullptr);
-    ResetCarryOver();
   }
 
   // Loads the gameplay fixture with these carry-over choices; wakes run, starts are pending.
@@ -94,16 +68,9 @@ class HubTest : public ::testing::Test {
     ASSERT_TRUE(world->LoadSceneNow(path)) << LastError();
   }
 
-  std::string LastError() const {
-    const auto& lines = world->log().lines();
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-      if (it->kind == eng::Log::Kind::Error) return it->text;
-    return {};
-  }
+  std::string LastError() const { return support::LastError(*world); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->RunFrame(1.0 / 60);
-  }
+  void Frames(int n) { support::RunFrames(*world, n); }
   void Seconds(double realSeconds) { Frames(static_cast<int>(std::lround(realSeconds * 60))); }
 
   game::Game_Controller& hub() {
@@ -112,16 +79,7 @@ class HubTest : public ::testing::Test {
     return *h;
   }
   // An object by path from the scene root, active or not.
-  eng::SceneObject& Obj(const std::string& path) {
-    const auto cut = path.find('/');
-    const std::string root = path.substr(0, cut);
-    for (auto& r : world->roots()) {
-      if (r->name() != root) continue;
-      eng::SceneObject* o = cut == std::string::npos ? r.get() : r->FindChild(path.substr(cut + 1));
-      if (o) return *o;
-    }
-    throw std::runtime_error("no object at " + path);
-  }
+  eng::SceneObject& Obj(const std::string& path) { return support::ObjectAt(*world, path); }
   bool Active(const std::string& path) { return Obj(path).activeSelf(); }
   bool Shown(const std::string& path) { return Obj(path).activeInHierarchy(); }
   template <class T>

@@ -366,12 +366,9 @@ TEST_F(HubTest, HandBackRoutinesRestoreTheirPlayerAfterTheirWait) {
 
 // ---- bad scene data ----
 
-TEST_F(HubTest, ShortArraysAndMissingReferencesAreNamedAtWakeAndSkipped) {
-  game::LevelSelectionHandler::Level_No = 3;
-  game::Character_Selection::character_no = 3;
-  game::Player_Selection::character_no = 1;
-  LoadText(R"(
-objects:
+TEST_F(HubTest, ShortArraysAndMissingReferencesRefuseTheScene) {
+  const std::string path = ::testing::TempDir() + "hub_short_arrays.yaml";
+  std::ofstream(path) << R"(objects:
   - name: Level0
     active: false
   - name: Hub
@@ -379,28 +376,43 @@ objects:
       - type: Game_Controller
         Levels: [Level0]
         PlayerModels: [Level0]
-)",
-           "hub_short_arrays.yaml");
+)";
+  EXPECT_FALSE(world->LoadSceneNow(path));
+  const std::string error = LastError();
+  const std::string at = path + ":6: object 'Hub' component 'Game_Controller' field ";
+  for (const std::string& part :
+       {path +
+            ":7: object 'Hub' component 'Game_Controller' field 'Levels': needs 5 entries, has 1",
+        at + "'levelsTimeline': needs 5 entries, has 0",
+        path + ":8: object 'Hub' component 'Game_Controller' field 'PlayerModels': needs 2 " +
+            "entries, has 1",
+        at + "'EmptyPanel': is required and names no object",
+        at + "'ObjectivePanel': is required and names no object"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << "\nin:\n" << error;
+  EXPECT_TRUE(world->roots().empty());
+}
 
+// Out-of-range carry-over choices are only known at run time: named at wake, and every step
+// that would need them is skipped.
+TEST_F(HubTest, OutOfRangeChoicesAreNamedAtWakeAndSkipped) {
+  Load(7, 9, 5);
   auto seen = [&](const std::string& part) {
     for (const auto& line : world->log().lines())
       if (line.kind == eng::Log::Kind::Error && line.text.find(part) != std::string::npos)
         return true;
     return false;
   };
-  EXPECT_TRUE(seen("field 'Levels' needs 5 entries, has 1"));
-  EXPECT_TRUE(seen("field 'levelsTimeline' needs 5 entries, has 0"));
-  EXPECT_TRUE(seen("field 'PlayerModels' needs 2 entries, has 1"));
-  EXPECT_TRUE(seen("references not set: EmptyPanel, ObjectivePanel"));
+  EXPECT_TRUE(seen("LevelSelectionHandler.Level_No is 7; story levels are 0 to 4"));
+  EXPECT_TRUE(seen("Player_Selection.character_no is 5; characters are 0 and 1"));
 
-  // Every operation runs without the data it would need.
   Frames(2);
   for (const char* op : {"skip", "Game_Start", "rideOn", "CarActive", "Door_open", "LevelCompleted",
                          "LevelFailed", "Level_Resumed", "Pause", "Resume", "Sound", "Music",
                          "OnClickNextDialog", "Stirringtask", "Grillingtask", "level4Delivery"})
     EXPECT_EQ(eng::CallOperation(hub(), op, {}), "") << op;
   Seconds(6.0);
-  EXPECT_FALSE(Active("Level0"));
+  for (int level = 0; level < 5; ++level)
+    EXPECT_FALSE(Active("Levels/Level" + std::to_string(level))) << level;
 }
 
 // ---- the data-driven vehicle switch ----

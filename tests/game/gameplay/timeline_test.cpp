@@ -17,6 +17,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -53,16 +54,10 @@ objects:
 class Cutscene : public testing::Test {
  protected:
   Cutscene() {
-    eng::RegisterEngineClasses(reg);
-    if (!reg.Find("Timeline")) eng::RegisterKitClasses(reg);
-    game::RegisterGameClasses(reg);
-    if (!reg.Find("MyTimeLineController")) game::RegisterTimerClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
-    game::GameConfiguration::BindStore(&world->store());
+    support::RegisterClasses(reg);
+    world = support::MakeWorld(reg);
   }
   ~Cutscene() override {
-    game::GameConfiguration::BindStore(nullptr);
     std::error_code ec;
     if (!file_.empty()) std::filesystem::remove(file_, ec);
   }
@@ -80,14 +75,7 @@ class Cutscene : public testing::Test {
   void Run(double realSeconds, double step = kFrame) {
     for (double t = 0; t < realSeconds - 1e-9; t += step) world->RunFrame(step);
   }
-  eng::SceneObject& Obj(const std::string& path) {
-    eng::SceneObject* o = nullptr;
-    world->ForEachObject([&](eng::SceneObject& s) {
-      if (!o && s.path() == path) o = &s;
-    });
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  eng::SceneObject& Obj(const std::string& path) { return support::ObjectAt(*world, path); }
   bool Shown() { return Obj("Cutscene").activeSelf(); }
   game::MyTimeLineController& Director() {
     return *Obj("Director").GetComponent<game::MyTimeLineController>();

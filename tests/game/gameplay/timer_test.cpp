@@ -19,6 +19,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -40,6 +41,53 @@ objects:
         LevelCompMsg: UI/LevelCompMsg
         watchvideoPanel: UI/WatchVideo
         resumeTime: 1
+        # What the hub requires but these tests do not look at.
+        EmptyPanel: Spare
+        ObjectivePanel: Spare
+        CoinsImage: Spare
+        MissionCompletedMsg: Spare
+        RateusPanel: Spare
+        RateusFeedbackPanel: Spare
+        dialogText: Spare
+        next_dialogBtn: Spare
+        Player: Spare
+        PlayerCamera: Spare
+        PlayerCanvas: Spare
+        PlayerModels: [Spare, Spare]
+        PlayerAvators: [Dad, Mum]
+        DummyPlayer: Spare
+        StartCamera: Spare
+        chefPlayer: Spare
+        ChefCamer: Spare
+        playerBikes: [Spare, Spare, Spare]
+        bikeCamera: Spare
+        bikeController: Spare
+        pizza_Van: Spare
+        vanCamera: Spare
+        vanController: Spare
+        helicopter: Spare
+        helicopterCamera: Spare
+        heliController: Spare
+        dummybikes: [Spare, Spare, Spare]
+        DummyVan: Spare
+        DummyHelicopter: Spare
+        navigationCanvas: Spare
+        Levels: [Spare, Spare, Spare, Spare, Spare]
+        LevelStartingCutscenes: [Spare, Spare, Spare, Spare, Spare]
+        levelsTimeline: [Spare, Spare, Spare, Spare, Spare]
+        Player_Positions: [Spare, Spare, Spare, Spare, Spare]
+        Vehicle_Positions: [Spare, Spare, Spare, Spare, Spare]
+        SoundSource: Spare
+        MusicSource: Spare
+        ClickSound: Spare
+  - name: Spare
+    active: false
+    components:
+      - {type: Label, text: ""}
+      - {type: Canvas}
+      - {type: AudioSource}
+      - {type: Timeline, duration: 0}
+    children: [{name: Seat}]
   - name: UI
     components: [{type: Canvas}]
     children:
@@ -93,27 +141,10 @@ objects:
 class WorldTest : public testing::Test {
  protected:
   WorldTest() {
-    game::Timer::timemanager.reset();
-    game::Timer::GameStarted = false;
-    game::Timer::timeup = false;
-    game::Game_Controller::instance.reset();
-    game::Game_Controller::isfailed = false;
-    game::TimeController::Instance.reset();
-    game::TimeController::isTimeOver = false;
-    game::LevelSelectionHandler::Level_No = 0;
-    game::MainMenu::IsMusicOff = false;
-    game::MainMenu::IsSoundOff = false;
-
-    eng::RegisterEngineClasses(reg);
-    if (!reg.Find("Timeline")) eng::RegisterKitClasses(reg);
-    game::RegisterGameClasses(reg);
-    if (!reg.Find("Timer")) game::RegisterTimerClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
-    game::GameConfiguration::BindStore(&world->store());
+    support::RegisterClasses(reg);
+    world = support::MakeWorld(reg);
   }
   ~WorldTest() override {
-    game::GameConfiguration::BindStore(nullptr);
     std::error_code ec;
     if (!file_.empty()) std::filesystem::remove(file_, ec);
   }
@@ -124,17 +155,8 @@ class WorldTest : public testing::Test {
     std::ofstream(file_) << yaml;
     ASSERT_TRUE(world->LoadSceneNow(file_)) << world->log().lines().back().text;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-  }
-  eng::SceneObject& Obj(const std::string& path) {
-    eng::SceneObject* o = nullptr;
-    world->ForEachObject([&](eng::SceneObject& s) {
-      if (!o && s.path() == path) o = &s;
-    });
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
+  void Frames(int n) { support::RunFrames(*world, n, kFrame); }
+  eng::SceneObject& Obj(const std::string& path) { return support::ObjectAt(*world, path); }
   eng::Label& LabelAt(const std::string& path) { return *Obj(path).GetComponent<eng::Label>(); }
 
   eng::Registry reg;

@@ -67,7 +67,7 @@ objects:
   world->RunFrame(0.1);  // frame 3 wraps to 0
   EXPECT_EQ(Comp<eng::SpriteRenderer>("Flag").sprite, "a");
   EXPECT_EQ(Comp<eng::SpriteRenderer>("Twin").sprite, "a");
-  world->time().timeScale = 0.5;
+  world->SetTimeScale(0.5);
   world->RunFrame(0.2);  // 0.1 s of game time: one frame on
   EXPECT_EQ(Comp<eng::SpriteRenderer>("Flag").sprite, "b");
   EXPECT_EQ(Comp<eng::SpriteRenderer>("Blank").sprite, "still");

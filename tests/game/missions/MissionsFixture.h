@@ -33,6 +33,7 @@
 #include "game/services/ShareGame.h"
 #include "game/services/ZantivAds.h"
 #include "game/state/GameConfiguration.h"
+#include "tests/support/Support.h"
 
 namespace missions_test {
 
@@ -42,31 +43,14 @@ constexpr double kFrame = 1.0 / 60;
 class MissionsWorld : public testing::Test {
  public:
   MissionsWorld() {
-    eng::RegisterEngineClasses(reg);
-    eng::RegisterSdkClasses(reg);
-    game::RegisterGameClasses(reg);
+    support::RegisterClasses(reg);
     Fresh();
   }
-  ~MissionsWorld() override { game::GameConfiguration::BindStore(nullptr); }
 
   // A new world and store, every class-level variable at its default (for table cases).
   void Fresh() {
     world.reset();
-    game::MainMenuController::instance.reset();
-    game::ItemSelectionManager::instance.reset();
-    game::MainMenu::_instance.reset();
-    game::SoundManager::instance.reset();
-    game::UiController::instance.reset();
-    game::GameManager::instance.reset();
-    game::ObjectiveHandler_SG4::instance.reset();
-    game::RewardedVideo::instance.reset();
-    game::ZantivAds::_instance.reset();
-    game::ZantivAds::FBIns_Loaded = false;
-    game::ShareGame::instance.reset();
-    game::GlobalScripts::CurrLevelIndex = 0;
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
-    game::GameConfiguration::BindStore(&world->store());
+    world = support::MakeWorld(reg);
     world->SetBuildList({{"MainMenu", kDir + "FrameworkMenu.yaml"},
                          {"GamePlay", kDir + "FrameworkLevels.yaml"},
                          {"Objectives", kDir + "Objectives.yaml"}});
@@ -107,9 +91,7 @@ class MissionsWorld : public testing::Test {
     return true;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-  }
+  void Frames(int n) { support::RunFrames(*world, n, kFrame); }
   void Seconds(double s) { Frames(static_cast<int>(std::ceil(s / kFrame - 1e-9))); }
 
   eng::SceneObject& Obj(std::string_view path) {

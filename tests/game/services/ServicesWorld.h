@@ -22,6 +22,7 @@
 #include "game/services/ShareGame.h"
 #include "game/services/ZantivAds.h"
 #include "game/state/GameConfiguration.h"
+#include "tests/support/Support.h"
 
 namespace svc_test {
 
@@ -30,24 +31,14 @@ constexpr double kFrame = 1.0 / 60;
 class ServicesWorld : public testing::Test {
  protected:
   ServicesWorld() {
-    eng::RegisterEngineClasses(reg);
-    eng::RegisterSdkClasses(reg);
-    game::RegisterGameClasses(reg);
+    support::RegisterClasses(reg);
     Fresh();
   }
 
   // A new world with every class-level variable back at its default (for table cases).
   void Fresh() {
     world.reset();
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
-    game::GameConfiguration::BindStore(&world->store());
-    game::ZantivAds::_instance.reset();
-    game::ZantivAds::FBIns_Loaded = false;
-    game::FacebookInterstitial::_Instance.reset();
-    game::RewardedVideo::instance.reset();
-    game::ShareGame::instance.reset();
-    game::Cross_promotion::instance.reset();
+    world = support::MakeWorld(reg);
   }
 
   // Scenes by name, in build order; each is written to a file of its own.
@@ -72,9 +63,7 @@ class ServicesWorld : public testing::Test {
     world->LoadScene(name);
     Frames(2);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-  }
+  void Frames(int n) { support::RunFrames(*world, n, kFrame); }
   void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
   void Set(const std::string& key, const std::string& value) { world->settings().Set(key, value); }
   eng::SdkRuntime& Sdk() { return eng::SdkRuntime::Of(*world); }

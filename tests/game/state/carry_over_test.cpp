@@ -8,6 +8,7 @@
 #include "engine/scene/Yaml.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -15,13 +16,9 @@ struct StateTest : ::testing::Test {
   eng::Registry reg;
   std::unique_ptr<eng::World> world;
   void SetUp() override {
-    eng::RegisterEngineClasses(reg);
-    game::RegisterGameClasses(reg);
-    world = std::make_unique<eng::World>(reg, nullptr);
-    world->log().SetSink({});
-    game::GameConfiguration::BindStore(&world->store());
+    support::RegisterClasses(reg);
+    world = support::MakeWorld(reg);
   }
-  void TearDown() override { game::GameConfiguration::BindStore(nullptr); }
 };
 
 TEST_F(StateTest, KeyFieldsNameTheStoredKeys) {

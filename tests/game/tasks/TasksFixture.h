@@ -17,19 +17,8 @@ class TasksTest : public hubtest::HubTest {
  protected:
   void SetUp() override {
     HubTest::SetUp();
-    ResetTasks();
     world->SetBuildList(
         {{"MainMenu", hubtest::FixtureFile("HubMenu.yaml")}, {"GamePlay", TaskFile("Tasks.yaml")}});
-  }
-  void TearDown() override {
-    ResetTasks();
-    HubTest::TearDown();
-  }
-  static void ResetTasks() {
-    game::Hand_objects::instance.reset();
-    game::Car_Controller::instance.reset();
-    game::Character_Controller::instance.reset();
-    game::Walk_Handler::IsMove = false;
   }
 
   // Puts a body at an object's position; the overlap is seen at the next physics step.

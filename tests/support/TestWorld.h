@@ -15,55 +15,25 @@
 #include "engine/core/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "tests/engine/support/Probe.h"
+#include "tests/support/Probe.h"
+#include "tests/support/Support.h"
 
 namespace probe {
 
-// A folder of its own per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = "fd-engine-" + std::to_string(::getpid()) + "-" +
-                       (info ? std::string(info->name()) : "x") + "-" + std::to_string(++counter);
-    for (char& c : leaf)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / leaf;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+using support::TempDir;
 
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::string path = File(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
- private:
-  std::filesystem::path dir_;
-};
-
+// A world on the engine's classes and the probes.
 struct TestWorld {
   eng::Registry reg;
-  eng::World world;
+  std::unique_ptr<eng::World> made;
+  eng::World& world;
   TempDir dir;
 
-  TestWorld() : reg(MakeRegistry()), world(reg, nullptr) {
-    world.log().SetSink({});
-    Singleton::instance = nullptr;
-  }
+  TestWorld() : reg(MakeRegistry()), made(support::MakeWorld(reg)), world(*made) {}
 
   static eng::Registry MakeRegistry() {
     eng::Registry r;
-    eng::RegisterEngineClasses(r);
+    support::RegisterClasses(r, /*withGame=*/false);
     RegisterProbeClasses(r);
     return r;
   }
@@ -78,17 +48,8 @@ struct TestWorld {
     for (auto& [n, y] : nameAndYaml) list.emplace_back(n, dir.Write(n + ".yaml", y));
     world.SetBuildList(list);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(1.0 / 60.0);
-  }
-  eng::SceneObject& Obj(const std::string& path) {
-    eng::SceneObject* o = nullptr;
-    world.ForEachObject([&](eng::SceneObject& x) {
-      if (!o && x.path() == path) o = &x;
-    });
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
+  void Frames(int n) { support::RunFrames(world, n); }
+  eng::SceneObject& Obj(const std::string& path) { return support::ObjectAt(world, path); }
   Probe& P(const std::string& path) { return *Obj(path).GetComponent<Probe>(); }
 
   // Probe notes since the last call, without the "@".

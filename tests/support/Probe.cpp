@@ -1,4 +1,4 @@
-#include "tests/engine/support/Probe.h"
+#include "tests/support/Probe.h"
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -57,7 +57,7 @@ eng::Routine Probe::NextFrame() {
 }
 
 void RegisterProbeClasses(eng::Registry& reg) {
-  reg.Class<Singleton>("Singleton");
+  reg.Class<Singleton>("Singleton").Static("instance", &Singleton::instance);
   reg.Class<Probe>("Probe")
       .Field("label", &Probe::label)
       .Field("frames", &Probe::frames)

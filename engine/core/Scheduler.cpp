@@ -1,0 +1,328 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+std::int64_t Scheduler::DueQueue::BucketOf(double time) {
+  const double b = std::floor(time / kWidth);
+  return b < 0 ? 0 : b > 9e15 ? std::int64_t(9e15) : static_cast<std::int64_t>(b);
+}
+
+void Scheduler::DueQueue::Push(const Due& due) {
+  const std::int64_t b = std::max(BucketOf(due.time), base_);  // already due: the first bucket
+  if (b >= base_ + kBuckets) {
+    later_.push(due);
+  } else {
+    Bucket(b).push_back(due);
+  }
+}
+
+void Scheduler::DueQueue::Refill() {
+  while (!later_.empty() && BucketOf(later_.top().time) < base_ + kBuckets) {
+    Bucket(std::max(BucketOf(later_.top().time), base_)).push_back(later_.top());
+    later_.pop();
+  }
+}
+
+void Scheduler::DueQueue::TakeDue(double until, std::vector<Ready>& out) {
+  const std::int64_t last = BucketOf(until);
+  if (last - base_ >= kBuckets) {
+    // A jump past the whole ring: everything in it is due.
+    for (auto& bucket : ring_) {
+      for (const Due& d : bucket) out.push_back({d.time, d.seq, d.id});
+      bucket.clear();
+    }
+    base_ = last;
+    Refill();
+  }
+  for (; base_ < last; ++base_) {
+    auto& bucket = Bucket(base_);
+    for (const Due& d : bucket) out.push_back({d.time, d.seq, d.id});
+    bucket.clear();
+    Refill();
+  }
+  // The bucket `until` falls in is taken in part.
+  auto& bucket = Bucket(base_);
+  std::size_t keep = 0;
+  for (const Due& d : bucket) {
+    if (d.time <= until) {
+      out.push_back({d.time, d.seq, d.id});
+    } else {
+      bucket[keep++] = d;
+    }
+  }
+  bucket.resize(keep);
+}
+
+Scheduler::~Scheduler() {
+  for (Entry& e : entries_)
+    if (e.used && e.routine) e.routine.destroy();
+}
+
+std::uint64_t Scheduler::Insert(Entry entry) {
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  entry.used = true;
+  entry.generation = entries_[slot].generation;
+  entries_[slot] = std::move(entry);
+  ++live_;
+  return std::uint64_t(entries_[slot].generation) << 32 | slot;
+}
+
+Scheduler::Entry* Scheduler::Find(std::uint64_t id) {
+  return const_cast<Entry*>(static_cast<const Scheduler*>(this)->Find(id));
+}
+
+const Scheduler::Entry* Scheduler::Find(std::uint64_t id) const {
+  const auto slot = static_cast<std::uint32_t>(id);
+  if (slot >= entries_.size()) return nullptr;
+  const Entry& e = entries_[slot];
+  return e.used && e.generation == static_cast<std::uint32_t>(id >> 32) ? &e : nullptr;
+}
+
+void Scheduler::Erase(std::uint64_t id) {
+  Entry* e = Find(id);
+  if (!e) return;
+  const std::uint32_t next = e->generation + 1;
+  *e = Entry{};
+  e->generation = next;
+  freeSlots_.push_back(static_cast<std::uint32_t>(id));
+  --live_;
+}
+
+void Scheduler::Unlink(Component* owner, std::uint64_t id) {
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  auto& owned = it->second;
+  owned.erase(std::remove(owned.begin(), owned.end(), id), owned.end());
+  if (owned.empty()) byOwner_.erase(it);
+}
+
+void Scheduler::StartRoutine(Component& owner, Routine routine, const std::string& name) {
+  const std::uint64_t id = Insert(Entry{Entry::Kind::Routine, &owner, name, routine.Release()});
+  byOwner_[&owner].push_back(id);
+  Resume(id);
+}
+
+void Scheduler::Resume(std::uint64_t id) {
+  Entry* found = Find(id);
+  if (!found || !found->alive) return;
+  found->running = true;
+  Routine::Handle h = found->routine;
+  h.promise().wait = WaitKind::None;
+  h.resume();
+  Entry& e = *Find(id);  // hooks may have inserted entries and moved the table
+  e.running = false;
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& ex) {
+      log_.Error("routine '" + e.name + "' failed: " + ex.what());
+    } catch (...) {
+      log_.Error("routine '" + e.name + "' failed");
+    }
+    e.alive = false;
+  }
+  if (h.done() || !e.alive) {
+    h.destroy();
+    Unlink(e.owner, id);
+    Erase(id);
+    return;
+  }
+  QueueWait(id);
+}
+
+void Scheduler::QueueWait(std::uint64_t id) {
+  Entry& e = *Find(id);
+  auto& p = e.routine.promise();
+  switch (p.wait) {
+    case WaitKind::Seconds:
+      gameDue_.Push(Due{time_.time + std::max(0.0, p.seconds), nextSeq_++, id});
+      break;
+    case WaitKind::RealSeconds:
+      realDue_.Push(Due{time_.unscaledTime + std::max(0.0, p.seconds), nextSeq_++, id});
+      break;
+    case WaitKind::EndOfFrame:
+      endOfFrameWaits_.push_back(id);
+      break;
+    case WaitKind::Until:
+      untilWaits_.push_back(id);
+      break;
+    case WaitKind::Frame:
+    case WaitKind::None:
+      e.frameQueued = time_.frameCount;
+      frameWaits_.push_back(id);
+      break;
+  }
+}
+
+void Scheduler::StopRoutine(Component& owner, const std::string& name) {
+  auto it = byOwner_.find(&owner);
+  if (it == byOwner_.end()) return;
+  const std::vector<std::uint64_t> ids = it->second;
+  for (std::uint64_t id : ids) {
+    Entry* e = Find(id);
+    if (!e || e->kind != Entry::Kind::Routine || e->name != name) continue;
+    e->alive = false;
+    if (e->running) continue;  // destroyed once it returns control
+    e->routine.destroy();
+    Erase(id);
+    Unlink(&owner, id);
+  }
+}
+
+void Scheduler::StopAllOf(Component& owner) {
+  auto it = byOwner_.find(&owner);
+  if (it == byOwner_.end()) return;
+  std::vector<std::uint64_t> keep;
+  for (std::uint64_t id : it->second) {
+    Entry* e = Find(id);
+    if (!e) continue;
+    e->alive = false;
+    if (e->running) {
+      keep.push_back(id);  // destroyed once it returns control
+      continue;
+    }
+    if (e->routine) e->routine.destroy();
+    Erase(id);
+  }
+  if (keep.empty()) {
+    byOwner_.erase(it);
+  } else {
+    it->second = std::move(keep);
+  }
+}
+
+void Scheduler::StopAllRoutines(Component& owner) {
+  auto it = byOwner_.find(&owner);
+  if (it == byOwner_.end()) return;
+  std::vector<std::string> names;
+  for (std::uint64_t id : it->second)
+    if (const Entry* e = Find(id); e && e->kind == Entry::Kind::Routine) names.push_back(e->name);
+  for (auto& n : names) StopRoutine(owner, n);
+}
+
+void Scheduler::Invoke(Component& owner, const OpInfo& op, double delay, double rate) {
+  const std::uint64_t id = Insert(Entry{Entry::Kind::TimedCall, &owner, op.name, {}, &op, rate});
+  byOwner_[&owner].push_back(id);
+  gameDue_.Push(Due{time_.time + std::max(0.0, delay), nextSeq_++, id});
+}
+
+void Scheduler::CancelInvoke(Component& owner, const std::string& op) {
+  auto it = byOwner_.find(&owner);
+  if (it == byOwner_.end()) return;
+  const std::vector<std::uint64_t> ids = it->second;
+  for (std::uint64_t id : ids) {
+    const Entry* e = Find(id);
+    if (!e || (e->kind == Entry::Kind::TimedCall && (op.empty() || e->name == op))) {
+      Erase(id);
+      Unlink(&owner, id);
+    }
+  }
+}
+
+bool Scheduler::IsInvoking(const Component& owner, const std::string& op) const {
+  auto it = byOwner_.find(const_cast<Component*>(&owner));
+  if (it == byOwner_.end()) return false;
+  for (std::uint64_t id : it->second)
+    if (const Entry* e = Find(id);
+        e && e->alive && e->kind == Entry::Kind::TimedCall && (op.empty() || e->name == op))
+      return true;
+  return false;
+}
+
+// Everything due now is collected first, so what the calls schedule waits for a later frame.
+std::vector<Scheduler::Ready> Scheduler::CollectReady() {
+  std::vector<Ready> ready;
+  std::vector<std::uint64_t> frames;
+  frames.swap(frameWaits_);
+  for (std::uint64_t id : frames) {
+    const Entry* e = Find(id);
+    if (!e) continue;
+    if (e->frameQueued < time_.frameCount) {
+      ready.push_back({-1.0, 0, id});
+    } else {
+      frameWaits_.push_back(id);
+    }
+  }
+  std::vector<std::uint64_t> untils;
+  untils.swap(untilWaits_);
+  for (std::uint64_t id : untils) {
+    const Entry* e = Find(id);
+    if (!e) continue;
+    auto& cond = e->routine.promise().condition;
+    if (!cond || cond()) {
+      ready.push_back({-1.0, 0, id});
+    } else {
+      untilWaits_.push_back(id);
+    }
+  }
+  const std::size_t untimed = ready.size();
+  gameDue_.TakeDue(time_.time + kTimeTolerance, ready);
+  realDue_.TakeDue(time_.unscaledTime + kTimeTolerance, ready);
+  std::sort(ready.begin() + static_cast<std::ptrdiff_t>(untimed), ready.end(),
+            [](const Ready& a, const Ready& b) {
+              return a.time != b.time ? a.time < b.time : a.seq < b.seq;
+            });
+  return ready;
+}
+
+// With many pending, what falls due is spread over memory: fetch the entries a few turns ahead,
+// and what they point at (routine frames, owners) a little later, so the waits overlap.
+void Scheduler::Prefetch(const std::vector<Ready>& ready, std::size_t at) const {
+  constexpr std::size_t kEntryAhead = 8, kTargetAhead = 4;
+  if (at + kEntryAhead < ready.size()) {
+    const auto slot = static_cast<std::uint32_t>(ready[at + kEntryAhead].id);
+    if (slot < entries_.size()) __builtin_prefetch(&entries_[slot]);
+  }
+  if (at + kTargetAhead < ready.size()) {
+    if (const Entry* e = Find(ready[at + kTargetAhead].id)) {
+      if (e->routine) __builtin_prefetch(e->routine.address());
+      __builtin_prefetch(e->owner);
+    }
+  }
+}
+
+void Scheduler::RunDue() {
+  const std::vector<Ready> ready = CollectReady();
+  for (std::size_t i = 0; i < ready.size(); ++i) {
+    Prefetch(ready, i);
+    const Ready& r = ready[i];
+    Entry* e = Find(r.id);
+    if (!e || !e->alive) continue;
+    if (e->kind == Entry::Kind::Routine) {
+      Resume(r.id);
+      continue;
+    }
+    Component* owner = e->owner;
+    const OpInfo* op = e->op;
+    if (e->rate > 0) {
+      gameDue_.Push(Due{r.time + e->rate, nextSeq_++, r.id});
+    } else {
+      Erase(r.id);
+      Unlink(owner, r.id);
+    }
+    op->call(*owner, Arg{});
+  }
+}
+
+void Scheduler::RunEndOfFrame() {
+  std::vector<std::uint64_t> batch;
+  batch.swap(endOfFrameWaits_);
+  for (std::uint64_t id : batch) Resume(id);
+}
+
+}  // namespace eng
