@@ -29,7 +29,7 @@ WEB_BUILD="${WEB_BUILD_DIR:-$ROOT/build-web}"
 JOBS="$(nproc)"
 
 # The libraries the web build compiles itself, as source packages at the installed versions.
-LIBS=(libsdl2-dev libimgui-dev libyaml-cpp-dev libsqlite3-dev)
+LIBS=(libsdl2-dev libimgui-dev libyaml-dev libsqlite3-dev)
 SOURCES=()
 for p in "${LIBS[@]}"; do
   SOURCES+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$p")")
@@ -66,10 +66,10 @@ build_libraries() {
   $sudo apt-get update -qq || true
   trap - EXIT
   for f in "$work"/dl/*.orig.tar.*; do tar xf "$f" -C "$work/src"; done
-  local sdl imgui yamlcpp sqlite
+  local sdl imgui libyaml sqlite
   sdl="$(ls -d "$work"/src/SDL2-*)"
   imgui="$(ls -d "$work"/src/imgui-*)"
-  yamlcpp="$(ls -d "$work"/src/yaml-cpp-*)"
+  libyaml="$(ls -d "$work"/src/libyaml-*)"
   sqlite="$(ls -d "$work"/src/sqlite*)"
   local prefix="$work/prefix"
 
@@ -80,13 +80,15 @@ build_libraries() {
   cmake --build "$work/build-sdl" -j"$JOBS" >/dev/null
   cmake --install "$work/build-sdl" >/dev/null
 
-  # yaml-cpp throws: exceptions on.
-  emcmake cmake -S "$yamlcpp" -B "$work/build-yamlcpp" -DCMAKE_BUILD_TYPE=Release \
-    -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF \
-    -DYAML_BUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-fexceptions \
+  # libyaml, with the pkg-config file the build looks for.
+  emcmake cmake -S "$libyaml" -B "$work/build-yaml" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DINSTALL_CMAKE_DIR=lib/cmake/yaml \
     -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-  cmake --build "$work/build-yamlcpp" -j"$JOBS" >/dev/null
-  cmake --install "$work/build-yamlcpp" >/dev/null
+  cmake --build "$work/build-yaml" -j"$JOBS" >/dev/null
+  cmake --install "$work/build-yaml" >/dev/null
+  mkdir -p "$prefix/lib/pkgconfig"
+  printf 'prefix=%s\nName: yaml\nDescription: libyaml\nVersion: %s\nCflags: -I${prefix}/include\nLibs: -L${prefix}/lib -lyaml\n' \
+    "$PREFIX" "${libyaml##*-}" >"$prefix/lib/pkgconfig/yaml-0.1.pc"
 
   # SQLite: Debian ships the canonical tree; the host compiler and tclsh make the amalgamation.
   mkdir -p "$work/sqlite-host" "$prefix/lib" "$prefix/include"

@@ -6,7 +6,8 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${FD_WEB_PREFIX})
 list(APPEND CMAKE_PREFIX_PATH ${FD_WEB_PREFIX})
 set(FD_WINDOW OFF CACHE BOOL "" FORCE)
-# yaml-cpp and the game throw; emscripten catches nothing without this.
+set(ENV{PKG_CONFIG_LIBDIR} ${FD_WEB_PREFIX}/lib/pkgconfig)  # libyaml's, never the host's
+# The game throws; emscripten catches nothing without this.
 add_compile_options(-fexceptions)
 # libc++ 13 has coroutines only under std::experimental (engine/core/Compat.h names them in std).
 add_compile_options(-Wno-deprecated-experimental-coroutine)

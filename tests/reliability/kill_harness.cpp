@@ -71,14 +71,14 @@ struct Plan {
 // The prices the build's "MainMenu" scene sets.
 int PriceOf(const std::string& key) {
   static const std::map<std::string, int> prices = {
-      {"Character1", 300},  {"Character2", 800}, {"Character3", 1500},
-      {"Character4", 2500}, {"PizzaGirl", 1500},
+      {"Character1", 300},  {"Character2", 600}, {"Character3", 900},
+      {"Character4", 1500}, {"PizzaGirl", 500},
   };
   auto it = prices.find(key);
   return it == prices.end() ? -1 : it->second;
 }
 int LevelPrice(int level) {
-  static const int prices[] = {0, 500, 1000, 1500, 2000};
+  static const int prices[] = {0, 400, 800, 1200, 1600};
   return level >= 0 && level < 5 ? prices[level] : -1;
 }
 constexpr int kVideoCoins = 500;
