@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
