@@ -79,4 +79,10 @@ void BM_MainMenuIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuIdle)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// One load of the story scene and its first frame: the campaign loads it once per level.
+void BM_GamePlayLoad(benchmark::State& state) {
+  Measure(state, Options("load.play", "load GamePlay\nframes 1\n"));
+}
+BENCHMARK(BM_GamePlayLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 }  // namespace
