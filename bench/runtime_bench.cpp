@@ -1,7 +1,6 @@
 // Runtime benchmarks, each beside its baseline in the same run. Read the ratios, not the
 // milliseconds: bench/README.md records one run's figures.
 #include <benchmark/benchmark.h>
-#include <yaml-cpp/yaml.h>
 
 #include <chrono>
 #include <memory>
@@ -14,7 +13,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/SceneLoader.h"
 
 namespace {
 
@@ -298,45 +296,5 @@ void BM_RoutineScaling(benchmark::State& state) {
   SchedulerScaling<MakeRoutines>(state);
 }
 BENCHMARK(BM_RoutineScaling);
-
-// ---- scene loading ----------------------------------------------------------------------------
-
-std::string SceneText(int objects) {
-  std::ostringstream s;
-  s << "name: Big\nobjects:\n  - name: Root\n    children:\n";
-  for (int i = 0; i < objects - 1; ++i) {
-    s << "      - name: Obj" << i << "\n"
-      << "        tag: Untagged\n"
-      << "        position: [" << i << ", 0, " << (i % 17) << "]\n"
-      << "        rotation: [0, " << (i % 360) << ", 0]\n"
-      << "        components:\n"
-      << "          - {type: BoxCollider, isTrigger: true, size: [1, 2, 1]}\n"
-      << "          - {type: Label, text: \"Object " << i << "\", color: [1, 0.5, 0.25, 1]}\n";
-  }
-  return s.str();
-}
-
-void BM_YamlParseOnly(benchmark::State& state) {
-  std::string text = SceneText(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    YAML::Node n = YAML::Load(text);
-    benchmark::DoNotOptimize(n);
-  }
-}
-BENCHMARK(BM_YamlParseOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-void BM_SceneLoad(benchmark::State& state) {
-  Registry reg;
-  eng::RegisterEngineClasses(reg);
-  World world(reg, nullptr);
-  world.log().SetSink({});
-  std::string text = SceneText(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    eng::SceneBuild b = eng::BuildSceneFromText(world, text, "Big.yaml");
-    if (!b.ok) state.SkipWithError(b.error.c_str());
-    benchmark::DoNotOptimize(b.roots.data());
-  }
-}
-BENCHMARK(BM_SceneLoad)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
-// libFuzzer entry: any bytes given to the scene loader must come back as a scene or an error,
-// never a crash, a hang or a leak. The world and registry are made once and reused, since a
-// build that fails leaves the world untouched and one that succeeds is only discarded.
+// libFuzzer entry: any bytes given to the scene loader must come back as a scene or an error
+// naming the file, never a crash, a hang or a leak. The world and registry are made once and
+// reused, since a build that fails leaves the world untouched and one that succeeds is only
+// discarded.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/registration.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ struct Harness {
   std::unique_ptr<eng::World> world;
   Harness() {
     eng::RegisterEngineClasses(registry);
+    game::RegisterGameClasses(registry);
     world = std::make_unique<eng::World>(registry, nullptr);
     world->log().SetSink({});
   }

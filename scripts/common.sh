@@ -2,8 +2,9 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PACKAGES=(cmake g++ make pkg-config libyaml-cpp-dev libglm-dev libsqlite3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+PACKAGES=(cmake g++ make pkg-config libyaml-dev libglm-dev libsqlite3-dev
+          libgtest-dev libgmock-dev libbenchmark-dev clang-format clang
+          libclang-rt-dev)
 PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0)
 
 install_missing() {

@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
@@ -12,14 +13,55 @@ void Application::Quit() {
   log_.Info("Application quit");
 }
 
+namespace {
+
+// Reads one UTF-8 sequence at s[i]; false for anything malformed (overlong, surrogate, too big).
+bool NextCodePoint(const std::string& s, std::size_t& i, char32_t& cp) {
+  auto c = static_cast<unsigned char>(s[i]);
+  int len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+  if (len == 0 || c > 0xF4 || i + len > s.size()) return false;
+  cp = len == 1 ? c : c & (0x3F >> (len - 1));
+  for (int k = 1; k < len; ++k) {
+    auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return false;
+  i += len;
+  return true;
+}
+
+// Controls, format characters (invisible marks, direction overrides) and every kind of blank:
+// none belongs in an address, and each can make one read as another.
+bool IsHidden(char32_t c) {
+  static const std::pair<char32_t, char32_t> kRanges[] = {
+      {0x0000, 0x0020},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},   {0x0600, 0x0605},
+      {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},
+      {0x08E2, 0x08E2},   {0x1680, 0x1680},   {0x180E, 0x180E},   {0x2000, 0x200F},
+      {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},   {0x3000, 0x3000},
+      {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+      {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F}};
+  for (auto [lo, hi] : kRanges)
+    if (c >= lo && c <= hi) return true;
+  return false;
+}
+
+}  // namespace
+
 bool Application::IsSafeURL(const std::string& url) {
   static const char* kSchemes[] = {"http://", "https://", "market://"};
   bool scheme = false;
   for (const char* s : kSchemes)
     if (url.rfind(s, 0) == 0 && url.size() > std::char_traits<char>::length(s)) scheme = true;
   if (!scheme) return false;
-  for (unsigned char ch : url)
-    if (ch < 0x21 || ch == 0x7f || ch == '"' || ch == '\'' || ch == '`' || ch == '\\') return false;
+  for (std::size_t i = 0; i < url.size();) {
+    char32_t c = 0;
+    if (!NextCodePoint(url, i, c) || IsHidden(c)) return false;
+    if (c == '"' || c == '\'' || c == '`' || c == '\\') return false;
+  }
   return true;
 }
 

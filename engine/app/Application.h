@@ -22,8 +22,9 @@ class Application {
   void Quit();
   bool quitRequested() const { return quit_; }
 
-  // Only http, https and store-page ("market") addresses without control characters are handed
-  // on; anything else is refused with a log line. Headless runs record what was opened.
+  // Only http, https and store-page ("market") addresses of valid UTF-8 without a control,
+  // format or blank code point are handed on; anything else is refused with a log line. Headless
+  // runs record what was opened.
   bool OpenURL(const std::string& url);
   static bool IsSafeURL(const std::string& url);
   const std::vector<std::string>& openedURLs() const { return opened_; }

@@ -1,8 +1,9 @@
 #include "engine/app/Settings.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <functional>
+
+#include "engine/core/Node.h"
+#include "engine/scene/Yaml.h"
 
 namespace eng {
 
@@ -37,35 +38,52 @@ double Settings::GetDouble(const std::string& key, double fallback) const {
   }
 }
 
+namespace {
+
+// A settings file is a handful of lines; anything near these limits is not one.
+YamlLimits SettingsLimits() {
+  YamlLimits limits;
+  limits.maxBytes = 1 << 20;
+  limits.maxDepth = 16;
+  limits.maxNodes = 100'000;
+  return limits;
+}
+
+}  // namespace
+
 std::string Settings::LoadFile(const std::string& path) {
-  YAML::Node root;
-  try {
-    root = YAML::LoadFile(path);
-  } catch (const YAML::Exception& e) {
-    return path + ": " + e.what();
-  }
-  if (!root.IsMap()) return path + ": expected a mapping of settings";
+  Node root;
+  if (std::string e = LoadYamlFile(path, SettingsLimits(), root); !e.empty()) return e;
+  return Apply(root, path);
+}
+
+std::string Settings::LoadText(std::string_view text, const std::string& label) {
+  Node root;
+  if (std::string e = ParseYaml(text, label, SettingsLimits(), root); !e.empty()) return e;
+  return Apply(root, label);
+}
+
+std::string Settings::Apply(const Node& root, const std::string& path) {
+  if (!root.IsMap())
+    return path + ":" + std::to_string(root.line()) + ": expected a mapping of settings";
   std::map<std::string, std::string> read;
   std::string error;
-  std::function<void(const YAML::Node&, const std::string&, int)> walk =
-      [&](const YAML::Node& n, const std::string& prefix, int depth) {
-        if (depth > 16) {
-          error = path + ": settings nested too deeply";
-          return;
-        }
-        for (auto it = n.begin(); it != n.end() && error.empty(); ++it) {
-          std::string key = prefix + it->first.as<std::string>();
-          if (it->second.IsMap()) {
-            walk(it->second, key + ".", depth + 1);
-          } else if (it->second.IsScalar()) {
-            read[key] = it->second.Scalar();
-          } else {
-            error = path + ":" + std::to_string(it->second.Mark().line + 1) + ": setting '" + key +
-                    "' must be a single value";
-          }
-        }
-      };
-  walk(root, "", 0);
+  std::function<void(const Node&, const std::string&)> walk = [&](const Node& n,
+                                                                  const std::string& prefix) {
+    for (std::size_t i = 0; i < n.size() && error.empty(); ++i) {
+      std::string key = prefix + n.key(i).text();
+      const Node& v = n.value(i);
+      if (v.IsMap()) {
+        walk(v, key + ".");
+      } else if (v.IsScalar()) {
+        read[key] = v.text();
+      } else {
+        error = path + ":" + std::to_string(v.line()) + ": setting '" + key +
+                "' must be a single value";
+      }
+    }
+  };
+  walk(root, "");
   if (!error.empty()) return error;
   for (auto& [k, v] : read) values_[k] = v;
   return {};

@@ -5,8 +5,11 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace eng {
+
+class Node;
 
 class Settings {
  public:
@@ -19,9 +22,13 @@ class Settings {
   // Reads "key: value" lines of a YAML mapping (nested maps become dotted keys). Returns an
   // error text, empty on success; on error nothing is changed.
   std::string LoadFile(const std::string& path);
+  // The same for text already in memory; errors start with label.
+  std::string LoadText(std::string_view text, const std::string& label);
   const std::map<std::string, std::string>& values() const { return values_; }
 
  private:
+  std::string Apply(const Node& root, const std::string& path);
+
   std::map<std::string, std::string> values_;
 };
 

@@ -2,8 +2,6 @@
 // References are written as object paths from the scene root and resolved through the context.
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -11,11 +9,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 
@@ -40,7 +40,7 @@ struct CodecContext {
 
 std::string FormatFloat(double v);
 std::string PathOf(const SceneObject* o);
-SceneObject* ResolvePath(const YAML::Node& n, CodecContext& ctx);  // null node -> nullptr
+SceneObject* ResolvePath(const Node& n, CodecContext& ctx);  // null node -> nullptr
 Component* FindComponentOn(SceneObject& o, bool (*match)(const Component&));
 
 // Names of an enumeration's values, for scene files; specialise with a static `names` array.
@@ -50,54 +50,60 @@ struct EnumNames;
 template <class T, class = void>
 struct Codec;
 
-template <class T>
-T ScalarAs(const YAML::Node& n, const char* what) {
-  if (!n.IsScalar()) throw ParseError(std::string("expected ") + what);
-  try {
-    return n.as<T>();
-  } catch (const YAML::Exception&) {
-    throw ParseError(std::string("expected ") + what + ", found '" + n.Scalar() + "'");
-  }
-}
+// Scalar readers; each refuses what is not wholly its kind, and numbers that do not fit.
+bool ReadBool(std::string_view text, bool& v);
+bool ReadInt(std::string_view text, int& v);
+bool ReadNumber(std::string_view text, double& v);  // may be infinite: callers refuse that
+bool IsValidUtf8(std::string_view text);
+bool LooksIntegral(std::string_view text);  // digits with an optional sign, of any length
+// "expected <what>", with the scalar as written when there is one.
+ParseError Expected(const Node& n, const std::string& what);
 
 template <>
 struct Codec<bool> {
-  static void Parse(const YAML::Node& n, bool& v, CodecContext&) {
-    v = ScalarAs<bool>(n, "true or false");
+  static void Parse(const Node& n, bool& v, CodecContext&) {
+    if (!n.IsScalar() || !ReadBool(n.text(), v)) throw Expected(n, "true or false");
   }
   static std::string Format(bool v) { return v ? "true" : "false"; }
 };
 template <>
 struct Codec<int> {
-  static void Parse(const YAML::Node& n, int& v, CodecContext&) {
-    v = ScalarAs<int>(n, "an integer");
+  static void Parse(const Node& n, int& v, CodecContext&) {
+    if (!n.IsScalar() || !ReadInt(n.text(), v))
+      throw Expected(
+          n, LooksIntegral(n.text()) ? "an integer from -2147483648 to 2147483647" : "an integer");
   }
   static std::string Format(int v) { return std::to_string(v); }
 };
 template <>
 struct Codec<float> {
-  static void Parse(const YAML::Node& n, float& v, CodecContext&) {
-    v = ScalarAs<float>(n, "a number");
-    if (!std::isfinite(v)) throw ParseError("expected a finite number");
+  static void Parse(const Node& n, float& v, CodecContext&) {
+    double d = 0;
+    if (!n.IsScalar() || !ReadNumber(n.text(), d)) throw Expected(n, "a number");
+    if (!std::isfinite(d) || std::fabs(d) > 3.4028234663852886e38)
+      throw Expected(n, "a finite number within the range of a float");
+    v = static_cast<float>(d);
   }
   static std::string Format(float v) { return FormatFloat(v); }
 };
 template <>
 struct Codec<double> {
-  static void Parse(const YAML::Node& n, double& v, CodecContext&) {
-    v = ScalarAs<double>(n, "a number");
-    if (!std::isfinite(v)) throw ParseError("expected a finite number");
+  static void Parse(const Node& n, double& v, CodecContext&) {
+    if (!n.IsScalar() || !ReadNumber(n.text(), v)) throw Expected(n, "a number");
+    if (!std::isfinite(v)) throw Expected(n, "a finite number");
   }
   static std::string Format(double v) { return FormatFloat(v); }
 };
 template <>
 struct Codec<std::string> {
-  static void Parse(const YAML::Node& n, std::string& v, CodecContext&) {
+  static void Parse(const Node& n, std::string& v, CodecContext&) {
     if (n.IsNull()) {
       v.clear();
       return;
     }
-    v = ScalarAs<std::string>(n, "a text");
+    if (!n.IsScalar()) throw Expected(n, "a text");
+    if (!IsValidUtf8(n.text())) throw ParseError("a text that is not valid UTF-8");
+    v = n.text();
   }
   static std::string Format(const std::string& v) { return "\"" + v + "\""; }
 };
@@ -105,7 +111,7 @@ struct Codec<std::string> {
 template <int N>
 struct VecCodec {
   template <class V>
-  static void Parse(const YAML::Node& n, V& v, CodecContext& ctx) {
+  static void Parse(const Node& n, V& v, CodecContext& ctx) {
     if (!n.IsSequence() || n.size() != N)
       throw ParseError("expected a list of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) Codec<float>::Parse(n[i], v[i], ctx);
@@ -127,20 +133,20 @@ struct Codec<glm::vec4> : VecCodec<4> {};
 // Rotations are written as Euler angles in degrees.
 template <>
 struct Codec<glm::quat> {
-  static void Parse(const YAML::Node& n, glm::quat& q, CodecContext& ctx);
+  static void Parse(const Node& n, glm::quat& q, CodecContext& ctx);
   static std::string Format(const glm::quat& q);
 };
 
 template <>
 struct Codec<ObjectHandle> {
-  static void Parse(const YAML::Node& n, ObjectHandle& h, CodecContext& ctx);
+  static void Parse(const Node& n, ObjectHandle& h, CodecContext& ctx);
   static std::string Format(const ObjectHandle& h) { return h ? PathOf(h.get()) : "null"; }
 };
 
 // A reference to a component: the path of its object; the object must carry one of that type.
 template <class T>
 struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-  static void Parse(const YAML::Node& n, Handle<T>& h, CodecContext& ctx) {
+  static void Parse(const Node& n, Handle<T>& h, CodecContext& ctx) {
     SceneObject* o = ResolvePath(n, ctx);
     if (!o) {
       h = Handle<T>();
@@ -148,7 +154,7 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     Component* c = FindComponentOn(
         *o, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
-    if (!c) throw ParseError("object '" + n.Scalar() + "' has no component of the referenced type");
+    if (!c) throw ParseError("object '" + n.text() + "' has no component of the referenced type");
     h = static_cast<T*>(c)->template HandleAs<T>();
   }
   static std::string Format(const Handle<T>& h) { return h ? PathOf(&h->object()) : "null"; }
@@ -156,7 +162,7 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
 template <class T>
 struct Codec<std::vector<T>> {
-  static void Parse(const YAML::Node& n, std::vector<T>& v, CodecContext& ctx) {
+  static void Parse(const Node& n, std::vector<T>& v, CodecContext& ctx) {
     if (n.IsNull()) {
       v.clear();
       return;
@@ -182,20 +188,16 @@ struct Codec<std::vector<T>> {
 // Enumerations: by name (with EnumNames<E>) or by number.
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static void Parse(const YAML::Node& n, E& v, CodecContext&) {
+  static void Parse(const Node& n, E& v, CodecContext&) {
     if (!n.IsScalar()) throw ParseError("expected an enumeration value");
     const auto& names = EnumNames<E>::names;
     for (std::size_t i = 0; i < std::size(names); ++i)
-      if (n.Scalar() == names[i]) {
+      if (n.text() == names[i]) {
         v = static_cast<E>(i);
         return;
       }
     int i = 0;
-    try {
-      i = n.as<int>();
-    } catch (const YAML::Exception&) {
-      throw ParseError("unknown value '" + n.Scalar() + "'");
-    }
+    if (!ReadInt(n.text(), i)) throw ParseError("unknown value '" + n.text() + "'");
     if (i < 0 || i >= static_cast<int>(std::size(names)))
       throw ParseError("value " + std::to_string(i) + " out of range");
     v = static_cast<E>(i);
@@ -212,6 +214,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // ...);`
 template <class R, class F>
 struct RecordField {
+  // A constructor, not only aggregate initialisation, so `RecordField("a", &R::a)` works on
+  // every supported compiler.
+  constexpr RecordField(const char* n, F R::*m) : name(n), member(m) {}
   const char* name;
   F R::*member;
 };
@@ -227,11 +232,11 @@ struct HasRecordFields<R, std::void_t<decltype(RecordFields<R>::fields)>> : std:
 
 template <class R>
 struct Codec<R, std::enable_if_t<HasRecordFields<R>::value>> {
-  static void Parse(const YAML::Node& n, R& r, CodecContext& ctx) {
+  static void Parse(const Node& n, R& r, CodecContext& ctx) {
     if (!n.IsMap()) throw ParseError("expected a mapping of fields");
     R out{};
-    for (auto it = n.begin(); it != n.end(); ++it) {
-      const std::string key = it->first.Scalar();
+    for (std::size_t e = 0; e < n.size(); ++e) {
+      const std::string& key = n.key(e).text();
       bool found = false;
       std::apply(
           [&](const auto&... f) {
@@ -240,7 +245,7 @@ struct Codec<R, std::enable_if_t<HasRecordFields<R>::value>> {
                  found = true;
                  try {
                    Codec<std::remove_cv_t<std::remove_reference_t<decltype(out.*(f.member))>>>::
-                       Parse(it->second, out.*(f.member), ctx);
+                       Parse(n.value(e), out.*(f.member), ctx);
                  } catch (const ParseError& e) {
                    throw ParseError(key + ": " + e.what());
                  }

@@ -56,38 +56,45 @@ std::string CallOperation(Component& target, const std::string& opName, const Ar
   return {};
 }
 
-void Codec<Event>::Parse(const YAML::Node& n, Event& e, CodecContext& ctx) {
+void Codec<Event>::Parse(const Node& n, Event& e, CodecContext& ctx) {
   e = Event();
-  if (!n || n.IsNull()) return;
+  if (n.IsNull()) return;
   if (!n.IsSequence()) throw ParseError("expected a list of bindings");
   for (std::size_t i = 0; i < n.size(); ++i) {
-    const YAML::Node& b = n[i];
+    const Node& b = n[i];
     auto fail = [&](const std::string& what) {
       throw ParseError("binding " + std::to_string(i) + ": " + what);
     };
     if (!b.IsMap()) fail("expected {target, component, op, arg}");
-    for (auto it = b.begin(); it != b.end(); ++it) {
-      std::string k = it->first.Scalar();
+    for (std::size_t k_ = 0; k_ < b.size(); ++k_) {
+      const std::string& k = b.key(k_).text();
       if (k != "target" && k != "component" && k != "op" && k != "arg")
         fail("unknown key '" + k + "'");
     }
-    if (!b["target"] || !b["op"]) fail("needs 'target' and 'op'");
+    const Node* targetNode = b.Find("target");
+    const Node* opNode = b.Find("op");
+    const Node* clsNode = b.Find("component");
+    const Node* argNode = b.Find("arg");
+    const Node& arg = argNode ? *argNode : Node::Missing();
+    if (!targetNode || !opNode) fail("needs 'target' and 'op'");
+    if (!opNode->IsScalar() || (clsNode && !clsNode->IsScalar()))
+      fail("'op' and 'component' are names");
     SceneObject* target = nullptr;
     try {
-      target = ResolvePath(b["target"], ctx);
+      target = ResolvePath(*targetNode, ctx);
     } catch (const ParseError& err) {
       fail(err.what());
     }
     if (!target) fail("target is empty");
-    std::string opName = b["op"].Scalar();
-    std::string cls = b["component"] ? b["component"].Scalar() : std::string();
+    std::string opName = opNode->text();
+    std::string cls = clsNode ? clsNode->text() : std::string();
     Binding out;
     out.object = target->handle();
     out.opName = opName;
     if (cls == "SceneObject" || (cls.empty() && opName == "SetActive")) {
       if (opName != "SetActive") fail("objects have only the operation 'SetActive'");
       try {
-        out.arg = ParseArg(ArgKind::Bool, b["arg"], ctx);
+        out.arg = ParseArg(ArgKind::Bool, arg, ctx);
       } catch (const ParseError& err) {
         fail(std::string("SetActive: ") + err.what());
       }
@@ -116,7 +123,7 @@ void Codec<Event>::Parse(const YAML::Node& n, Event& e, CodecContext& ctx) {
                : "'" + target->path() + "' has no " + cls + " with the operation '" + opName + "'");
     }
     try {
-      out.arg = ParseArg(op->arg, b["arg"], ctx);
+      out.arg = ParseArg(op->arg, arg, ctx);
     } catch (const ParseError& err) {
       fail(opName + ": " + err.what());
     }

@@ -45,7 +45,7 @@ std::string CallOperation(Component& target, const std::string& op, const Arg& a
 // "SceneObject" for the object's own SetActive(bool).
 template <>
 struct Codec<Event> {
-  static void Parse(const YAML::Node& n, Event& e, CodecContext& ctx);
+  static void Parse(const Node& n, Event& e, CodecContext& ctx);
   static std::string Format(const Event& e);
 };
 

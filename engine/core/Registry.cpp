@@ -22,10 +22,10 @@ const char* ArgKindName(ArgKind kind) {
   return "?";
 }
 
-Arg ParseArg(ArgKind kind, const YAML::Node& node, CodecContext& ctx) {
+Arg ParseArg(ArgKind kind, const Node& node, CodecContext& ctx) {
   switch (kind) {
     case ArgKind::None:
-      if (node && !node.IsNull()) throw ParseError("the operation takes no argument");
+      if (!node.IsNull()) throw ParseError("the operation takes no argument");
       return {};
     case ArgKind::Bool: {
       bool v = false;

@@ -4,8 +4,6 @@
 // world; nothing here is global.
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -28,7 +26,7 @@ enum class ArgKind { None, Bool, Int, Float, String, Object };
 using Arg = std::variant<std::monostate, bool, int, float, std::string, ObjectHandle>;
 const char* ArgKindName(ArgKind kind);
 // Reads an argument of the given kind; throws ParseError.
-Arg ParseArg(ArgKind kind, const YAML::Node& node, CodecContext& ctx);
+Arg ParseArg(ArgKind kind, const Node& node, CodecContext& ctx);
 
 // What a scene must hold in a field, declared where the class is registered and checked by the
 // scene loader before anything of the scene starts.
@@ -52,7 +50,7 @@ struct FieldValue {
 
 struct FieldInfo {
   std::string name;
-  std::function<void(Component&, const YAML::Node&, CodecContext&)> parse;
+  std::function<void(Component&, const Node&, CodecContext&)> parse;
   std::function<std::string(const Component&)> format;
   FieldRule rule;
   std::function<FieldValue(const Component&)> read = nullptr;
@@ -121,7 +119,7 @@ struct OpInfo {
 
 struct StaticInfo {
   std::string name;  // "Class.variable"
-  std::function<void(const YAML::Node&, CodecContext&)> parse;
+  std::function<void(const Node&, CodecContext&)> parse;
   std::function<std::string()> format;
 };
 
@@ -161,7 +159,7 @@ class ClassBuilder {
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back(FieldInfo{
         name,
-        [member](Component& c, const YAML::Node& n, CodecContext& ctx) {
+        [member](Component& c, const Node& n, CodecContext& ctx) {
           Codec<F>::Parse(n, static_cast<T&>(c).*member, ctx);
         },
         [member](const Component& c) { return Codec<F>::Format(static_cast<const T&>(c).*member); },
@@ -365,10 +363,11 @@ template <class V>
 ClassBuilder<T>& ClassBuilder<T>::Static(const std::string& name, V* variable) {
   using Plain = std::remove_const_t<V>;
   registry_.AddStatic(StaticInfo{info_.name + "." + name,
-                                 [variable](const YAML::Node& n, CodecContext& ctx) {
+                                 [variable](const Node& n, CodecContext& ctx) {
                                    if constexpr (std::is_const_v<V>) {
                                      (void)n;
                                      (void)ctx;
+                                     (void)variable;
                                      throw ParseError("read-only");
                                    } else {
                                      Codec<Plain>::Parse(n, *variable, ctx);

@@ -13,6 +13,11 @@
 
 namespace eng {
 
+namespace {
+// 20 s of game time per frame at the default step; beyond that the frame would never end.
+constexpr int kMaxPhysicsStepsPerFrame = 1000;
+}  // namespace
+
 World::World(Registry& registry, std::unique_ptr<KeyValueStore> store)
     : registry_(registry),
       store_(std::move(store)),
@@ -379,7 +384,15 @@ void World::RunStarts() {
 
 void World::RunPhysics() {
   time_.physicsAccumulator += time_.deltaTime;
-  while (time_.physicsAccumulator + kTimeTolerance >= time_.fixedDeltaTime) {
+  for (int steps = 0; time_.physicsAccumulator + kTimeTolerance >= time_.fixedDeltaTime; ++steps) {
+    if (steps == kMaxPhysicsStepsPerFrame) {
+      if (!physicsBehindLogged_)
+        log_.Info("Physics fell behind: more than " + std::to_string(kMaxPhysicsStepsPerFrame) +
+                  " steps in one frame; the rest is dropped");
+      physicsBehindLogged_ = true;
+      time_.physicsAccumulator = 0;
+      break;
+    }
     time_.physicsAccumulator -= time_.fixedDeltaTime;
     RunFrameList(kSteps, &Component::OnStep);
     physics_->Step();

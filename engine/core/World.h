@@ -182,6 +182,7 @@ class World {
   Time time_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<SceneSwitch> scenes_;
+  bool physicsBehindLogged_ = false;  // the dropped-steps line is written once
   bool quitRequested_ = false;
   std::uint64_t structureVersion_ = 0;
 

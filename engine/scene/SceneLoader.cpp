@@ -3,136 +3,52 @@
 // Nothing is attached to the world or woken until both passes succeed.
 #include "engine/scene/SceneLoader.h"
 
+#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldRules.h"
+#include "engine/scene/Yaml.h"
 
 namespace eng {
 
 namespace {
 
+// What one scene may cost. The file and its tree are bounded by the parser's limits; templates
+// are bounded over the whole scene, since nested repeats multiply.
+constexpr std::size_t kMaxSceneBytes = std::size_t{16} << 20;
+constexpr std::size_t kMaxSceneValues = 2'000'000;
 constexpr int kMaxDepth = 64;
+constexpr int kMaxRepeat = 10000;
+constexpr std::size_t kMaxObjects = 200'000;
+constexpr std::size_t kMaxExpandedValues = 2'000'000;
+constexpr std::size_t kMaxExpandedBytes = std::size_t{64} << 20;
+
+YamlLimits SceneLimits() {
+  YamlLimits l;
+  l.maxBytes = kMaxSceneBytes;
+  l.maxDepth = kMaxDepth;
+  l.maxNodes = kMaxSceneValues;
+  return l;
+}
 
 struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-int LineOf(const YAML::Node& n) {
-  return n.Mark().line >= 0 ? n.Mark().line + 1 : 0;
-}
-
-// yaml-cpp keeps duplicate keys silently (the first wins on lookup); a level designer would
-// never mean that, so they are rejected. Also bounds the depth.
-void CheckTree(const YAML::Node& n, int depth, const std::string& file) {
-  if (depth > kMaxDepth)
-    throw LoadError(file + ":" + std::to_string(LineOf(n)) + ": nested more than " +
-                    std::to_string(kMaxDepth) + " levels deep");
-  if (n.IsMap()) {
-    std::set<std::string> seen;
-    for (auto it = n.begin(); it != n.end(); ++it) {
-      if (!it->first.IsScalar())
-        throw LoadError(file + ":" + std::to_string(LineOf(it->first)) +
-                        ": keys must be plain names");
-      if (!seen.insert(it->first.Scalar()).second)
-        throw LoadError(file + ":" + std::to_string(LineOf(it->first)) + ": duplicate key '" +
-                        it->first.Scalar() + "'");
-      CheckTree(it->second, depth + 1, file);
-    }
-  } else if (n.IsSequence()) {
-    for (auto it = n.begin(); it != n.end(); ++it) CheckTree(*it, depth + 1, file);
-  }
-}
-
-// The parser itself recurses on flow collections and block nesting; refuse text that would nest
-// deeper than we accept before handing it over.
-void PrecheckDepth(const std::string& text, const std::string& file) {
-  int line = 1, flow = 0;
-  bool inSingle = false, inDouble = false, lineStart = true;
-  int lead = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\n') {
-      ++line;
-      lineStart = true;
-      lead = 0;
-      inSingle = inDouble = false;
-      continue;
-    }
-    if (lineStart) {
-      if (c == ' ' || c == '-' || c == '\t') {
-        if (++lead > 4 * kMaxDepth)
-          throw LoadError(file + ":" + std::to_string(line) + ": nested too deeply");
-        continue;
-      }
-      lineStart = false;
-    }
-    if (inDouble) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inDouble = false;
-      continue;
-    }
-    if (inSingle) {
-      if (c == '\'') inSingle = false;
-      continue;
-    }
-    if (c == '#') {
-      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
-    } else if (c == '"') {
-      inDouble = true;
-    } else if (c == '\'') {
-      inSingle = true;
-    } else if (c == '[' || c == '{') {
-      if (++flow > kMaxDepth)
-        throw LoadError(file + ":" + std::to_string(line) + ": nested too deeply");
-    } else if (c == ']' || c == '}') {
-      if (flow > 0) --flow;
-    }
-  }
-}
-
-YAML::Node Substitute(const YAML::Node& n, const std::map<std::string, std::string>& params) {
-  if (params.empty()) return YAML::Clone(n);
-  if (n.IsScalar()) {
-    std::string s = n.Scalar();
-    bool changed = false;
-    for (auto& [k, v] : params) {
-      std::string key = "${" + k + "}";
-      for (std::size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + v.size())) {
-        s.replace(p, key.size(), v);
-        changed = true;
-      }
-    }
-    if (!changed) return YAML::Clone(n);
-    YAML::Node out(s);
-    return out;
-  }
-  if (n.IsSequence()) {
-    YAML::Node out(YAML::NodeType::Sequence);
-    for (auto it = n.begin(); it != n.end(); ++it) out.push_back(Substitute(*it, params));
-    return out;
-  }
-  if (n.IsMap()) {
-    YAML::Node out(YAML::NodeType::Map);
-    for (auto it = n.begin(); it != n.end(); ++it)
-      out[it->first.Scalar()] = Substitute(it->second, params);
-    return out;
-  }
-  return YAML::Clone(n);
+int LineOf(const Node& n) {
+  return n.line();
 }
 
 struct PendingFields {
   Component* component;
-  YAML::Node node;
+  const Node* node;
   std::string objectPath;
-  int line;  // of the component (substituted nodes lose their marks)
+  int line;  // of the component (template copies carry no lines of their own)
 };
 
 class Builder : public RefResolver {
@@ -143,22 +59,24 @@ class Builder : public RefResolver {
     return World::FindIn(roots, path, /*activeOnly=*/false);
   }
 
-  void Run(const YAML::Node& doc) {
+  void Run(const Node& doc) {
     if (!doc.IsMap()) Fail(doc, "", "a scene is a mapping with 'objects'");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-      const std::string& k = it->first.Scalar();
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+      const std::string& k = doc.key(i).text();
       if (k != "name" && k != "objects" && k != "templates")
-        Fail(it->first, "", "unknown key '" + k + "' (expected name, templates, objects)");
+        Fail(doc.key(i), "", "unknown key '" + k + "' (expected name, templates, objects)");
     }
-    if (doc["name"]) name = doc["name"].Scalar();
-    if (YAML::Node t = doc["templates"]) {
-      if (!t.IsMap()) Fail(t, "", "'templates' is a mapping of names to objects");
-      for (auto it = t.begin(); it != t.end(); ++it) templates_[it->first.Scalar()] = it->second;
+    if (const Node* n = doc.Find("name")) name = Text(*n, "", "'name'", 0);
+    if (const Node* t = doc.Find("templates")) {
+      if (!t->IsMap()) Fail(*t, "", "'templates' is a mapping of names to objects");
+      for (std::size_t i = 0; i < t->size(); ++i)
+        templates_[t->key(i).text()] = Template{&t->value(i), 0};
     }
-    YAML::Node objs = doc["objects"];
+    const Node* objs = doc.Find("objects");
     if (!objs) Fail(doc, "", "the scene has no 'objects'");
-    if (!objs.IsSequence()) Fail(objs, "", "'objects' is a list");
-    for (auto it = objs.begin(); it != objs.end(); ++it) Expand(*it, nullptr, {}, 0, LineOf(*it));
+    if (!objs->IsSequence()) Fail(*objs, "", "'objects' is a list");
+    for (std::size_t i = 0; i < objs->size(); ++i)
+      Expand((*objs)[i], nullptr, {}, 0, LineOf((*objs)[i]));
     for (auto& p : pending_) ReadFields(p);
     CheckRules();
   }
@@ -167,7 +85,12 @@ class Builder : public RefResolver {
   std::string name;
 
  private:
-  [[noreturn]] void Fail(const YAML::Node& at, const std::string& where, const std::string& what,
+  struct Template {
+    const Node* node;
+    std::size_t values;  // counted on first use
+  };
+
+  [[noreturn]] void Fail(const Node& at, const std::string& where, const std::string& what,
                          int line = 0) {
     // The offending node's own line when it has one (template copies have none).
     int l = LineOf(at) ? LineOf(at) : line;
@@ -177,65 +100,109 @@ class Builder : public RefResolver {
 
   static std::string ObjWhere(const std::string& path) { return "object '" + path + "'"; }
 
+  // A name or a tag: a single text (null reads as empty).
+  std::string Text(const Node& n, const std::string& where, const std::string& what, int line) {
+    if (n.IsNull()) return {};
+    if (!n.IsScalar()) Fail(n, where, what + " is a text, not a list or mapping", line);
+    return n.text();
+  }
+
+  // Copies a template's node with its parameters replaced, charged to the scene's budget.
+  Node Substitute(const Node& n, const std::map<std::string, std::string>& params, int line) {
+    if (++expandedValues_ > kMaxExpandedValues)
+      throw LoadError(file_ + ":" + std::to_string(line) + ": templates expand to more than " +
+                      std::to_string(kMaxExpandedValues) + " values in this scene");
+    Node out(n.kind());
+    if (n.IsScalar() || n.IsNull()) {
+      std::string s = n.text();
+      bool changed = false;
+      for (auto& [k, v] : params) {
+        std::string key = "${" + k + "}";
+        for (std::size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + v.size())) {
+          s.replace(p, key.size(), v);
+          changed = true;
+          if (s.size() > kMaxExpandedBytes) break;
+        }
+      }
+      expandedBytes_ += s.size();
+      if (s.size() > kMaxExpandedBytes || expandedBytes_ > kMaxExpandedBytes)
+        throw LoadError(file_ + ":" + std::to_string(line) + ": templates expand to more than " +
+                        std::to_string(kMaxExpandedBytes) + " bytes of text in this scene");
+      if (changed)
+        out = Node::Scalar(std::move(s));
+      else
+        out.SetText(std::move(s));
+      return out;
+    }
+    out.items().reserve(n.items().size());
+    for (const Node& c : n.items()) out.items().push_back(Substitute(c, params, line));
+    return out;
+  }
+
   // One entry of an objects/children list: a plain object or a template instance.
-  void Expand(const YAML::Node& def, SceneObject* parent,
-              const std::map<std::string, std::string>& outer, int depth, int line) {
+  void Expand(const Node& def, SceneObject* parent, const std::map<std::string, std::string>& outer,
+              int depth, int line) {
     if (depth > kMaxDepth) Fail(def, "", "objects nested too deeply", line);
     if (!def.IsMap()) Fail(def, "", "an object is a mapping", line);
-    if (!def["template"]) {
+    const Node* tnode = def.Find("template");
+    if (!tnode) {
       Build(def, parent, outer, depth, line);
       return;
     }
     static const std::set<std::string> kInstanceKeys = {"template", "with", "repeat", "offset",
                                                         "name",     "tag",  "active", "position",
                                                         "rotation", "scale"};
-    for (auto it = def.begin(); it != def.end(); ++it)
-      if (!kInstanceKeys.count(it->first.Scalar()))
-        Fail(it->first, "", "unknown key '" + it->first.Scalar() + "' on a template instance",
+    for (std::size_t i = 0; i < def.size(); ++i)
+      if (!kInstanceKeys.count(def.key(i).text()))
+        Fail(def.key(i), "", "unknown key '" + def.key(i).text() + "' on a template instance",
              line);
-    std::string tname = def["template"].Scalar();
+    std::string tname = Text(*tnode, "", "'template'", line);
     auto t = templates_.find(tname);
-    if (t == templates_.end()) Fail(def["template"], "", "unknown template '" + tname + "'", line);
+    if (t == templates_.end()) Fail(*tnode, "", "unknown template '" + tname + "'", line);
     if (expanding_.count(tname)) Fail(def, "", "template '" + tname + "' contains itself", line);
     std::map<std::string, std::string> params = outer;
-    if (YAML::Node with = def["with"]) {
-      if (!with.IsMap()) Fail(with, "", "'with' is a mapping of parameters", line);
-      for (auto it = with.begin(); it != with.end(); ++it) {
-        if (!it->second.IsScalar())
-          Fail(it->second, "", "parameter values are single values", line);
-        params[it->first.Scalar()] = it->second.Scalar();
+    if (const Node* with = def.Find("with")) {
+      if (!with->IsMap()) Fail(*with, "", "'with' is a mapping of parameters", line);
+      for (std::size_t i = 0; i < with->size(); ++i) {
+        if (!with->value(i).IsScalar())
+          Fail(with->value(i), "", "parameter values are single values", line);
+        params[with->key(i).text()] = with->value(i).text();
       }
     }
     int count = 1;
     bool repeated = false;
-    if (YAML::Node r = def["repeat"]) {
-      try {
-        count = r.as<int>();
-      } catch (const YAML::Exception&) {
-        Fail(r, "", "'repeat' is a count", line);
-      }
-      if (count < 0 || count > 10000) Fail(r, "", "'repeat' must be between 0 and 10000", line);
+    if (const Node* r = def.Find("repeat")) {
+      if (!r->IsScalar() || !ReadInt(r->text(), count)) Fail(*r, "", "'repeat' is a count", line);
+      if (count < 0 || count > kMaxRepeat)
+        Fail(*r, "", "'repeat' must be between 0 and " + std::to_string(kMaxRepeat), line);
       repeated = true;
     }
     glm::vec3 offset{0.0f};
     CodecContext ctx{&world_.registry(), this};
-    if (YAML::Node o = def["offset"]) {
+    if (const Node* o = def.Find("offset")) {
       try {
-        Codec<glm::vec3>::Parse(o, offset, ctx);
+        Codec<glm::vec3>::Parse(*o, offset, ctx);
       } catch (const ParseError& e) {
-        Fail(o, "", std::string("offset: ") + e.what(), line);
+        Fail(*o, "", std::string("offset: ") + e.what(), line);
       }
     }
+    const Node& body = *t->second.node;
+    if (!body.IsMap()) Fail(body, "", "template '" + tname + "' is not an object", line);
+    // Refuse a scene whose templates would outgrow the budget before copying any of it.
+    if (!t->second.values) t->second.values = body.Count();
+    if (static_cast<double>(t->second.values) * count + static_cast<double>(expandedValues_) >
+        static_cast<double>(kMaxExpandedValues))
+      throw LoadError(file_ + ":" + std::to_string(line) + ": templates expand to more than " +
+                      std::to_string(kMaxExpandedValues) + " values in this scene");
     expanding_.insert(tname);
     for (int k = 0; k < count; ++k) {
       auto p = params;
       if (repeated) p["index"] = std::to_string(k);
-      YAML::Node inst = Substitute(t->second, p);
-      if (!inst.IsMap()) Fail(t->second, "", "template '" + tname + "' is not an object", line);
+      Node& inst = instances_.emplace_back(Substitute(body, p, line));
       for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
-        if (def[key]) inst[key] = Substitute(def[key], p);
-      if (repeated && !def["name"] && !t->second["name"])
-        inst["name"] = tname + " (" + std::to_string(k) + ")";
+        if (const Node* v = def.Find(key)) inst.Set(key, Substitute(*v, p, line));
+      if (repeated && !def.Find("name") && !body.Find("name"))
+        inst.Set("name", Node::Scalar(tname + " (" + std::to_string(k) + ")"));
       SceneObject* made = Build(inst, parent, p, depth, line);
       if (k > 0)
         made->transform().SetLocalPosition(made->transform().localPosition() + offset * float(k));
@@ -243,19 +210,22 @@ class Builder : public RefResolver {
     expanding_.erase(tname);
   }
 
-  SceneObject* Build(const YAML::Node& def, SceneObject* parent,
+  SceneObject* Build(const Node& def, SceneObject* parent,
                      const std::map<std::string, std::string>& params, int depth, int line) {
     static const std::set<std::string> kKeys = {"name",     "tag",   "active",     "position",
                                                 "rotation", "scale", "components", "children"};
     int here = LineOf(def) ? LineOf(def) : line;
-    std::string nm = def["name"] ? def["name"].Scalar() : std::string();
+    const Node* nameNode = def.Find("name");
+    std::string nm = nameNode ? Text(*nameNode, "", "'name'", here) : std::string();
     std::string path = (parent ? parent->path() + "/" : std::string()) + nm;
-    for (auto it = def.begin(); it != def.end(); ++it)
-      if (!kKeys.count(it->first.Scalar()))
-        Fail(it->first, ObjWhere(path), "unknown key '" + it->first.Scalar() + "'", here);
+    for (std::size_t i = 0; i < def.size(); ++i)
+      if (!kKeys.count(def.key(i).text()))
+        Fail(def.key(i), ObjWhere(path), "unknown key '" + def.key(i).text() + "'", here);
     if (nm.empty()) Fail(def, "", "an object needs a 'name'", here);
     if (nm.find('/') != std::string::npos)
       Fail(def, ObjWhere(path), "names cannot contain '/'", here);
+    if (++objects_ > kMaxObjects)
+      Fail(def, "", "more than " + std::to_string(kMaxObjects) + " objects in one scene", here);
 
     ObjectPtr obj = world_.MakeObject(nm);
     SceneObject* o = obj.get();
@@ -266,59 +236,62 @@ class Builder : public RefResolver {
     }
     CodecContext ctx{&world_.registry(), this};
     try {
-      if (def["tag"]) o->SetTag(def["tag"].Scalar());
-      if (YAML::Node a = def["active"]) {
+      if (const Node* tag = def.Find("tag")) o->SetTag(Text(*tag, ObjWhere(path), "'tag'", here));
+      if (const Node* a = def.Find("active")) {
         bool v = true;
-        Codec<bool>::Parse(a, v, ctx);
+        Codec<bool>::Parse(*a, v, ctx);
         SceneStaging::SetActiveSelf(*o, v);
       }
       glm::vec3 v3;
-      if (YAML::Node p = def["position"]) {
-        Codec<glm::vec3>::Parse(p, v3, ctx);
+      if (const Node* p = def.Find("position")) {
+        Codec<glm::vec3>::Parse(*p, v3, ctx);
         o->transform().SetLocalPosition(v3);
       }
-      if (YAML::Node r = def["rotation"]) {
+      if (const Node* r = def.Find("rotation")) {
         glm::quat q;
-        Codec<glm::quat>::Parse(r, q, ctx);
+        Codec<glm::quat>::Parse(*r, q, ctx);
         o->transform().SetLocalRotation(q);
       }
-      if (YAML::Node s = def["scale"]) {
-        Codec<glm::vec3>::Parse(s, v3, ctx);
+      if (const Node* s = def.Find("scale")) {
+        Codec<glm::vec3>::Parse(*s, v3, ctx);
         o->transform().SetLocalScale(v3);
       }
     } catch (const ParseError& e) {
       Fail(def, ObjWhere(path), e.what(), here);
     }
 
-    if (YAML::Node comps = def["components"]) {
-      if (!comps.IsSequence()) Fail(comps, ObjWhere(path), "'components' is a list", here);
-      for (auto it = comps.begin(); it != comps.end(); ++it) {
-        const YAML::Node& c = *it;
+    if (const Node* comps = def.Find("components")) {
+      if (!comps->IsSequence()) Fail(*comps, ObjWhere(path), "'components' is a list", here);
+      for (std::size_t i = 0; i < comps->size(); ++i) {
+        const Node& c = (*comps)[i];
         int cl = LineOf(c) ? LineOf(c) : here;
-        if (!c.IsMap() || !c["type"]) Fail(c, ObjWhere(path), "a component needs a 'type'", cl);
-        std::string type = c["type"].Scalar();
+        const Node* typeNode = c.IsMap() ? c.Find("type") : nullptr;
+        if (!typeNode) Fail(c, ObjWhere(path), "a component needs a 'type'", cl);
+        std::string type = Text(*typeNode, ObjWhere(path), "'type'", cl);
         const ClassInfo* info = world_.registry().Find(type);
-        if (!info) Fail(c["type"], ObjWhere(path), "unknown component type '" + type + "'", cl);
+        if (!info) Fail(*typeNode, ObjWhere(path), "unknown component type '" + type + "'", cl);
         if (!info->create)
-          Fail(c["type"], ObjWhere(path), "'" + type + "' cannot be placed in a scene", cl);
+          Fail(*typeNode, ObjWhere(path), "'" + type + "' cannot be placed in a scene", cl);
         auto comp = info->create(world_.pool());
-        if (YAML::Node en = c["enabled"]) {
+        if (const Node* en = c.Find("enabled")) {
           bool v = true;
           try {
-            Codec<bool>::Parse(en, v, ctx);
+            Codec<bool>::Parse(*en, v, ctx);
           } catch (const ParseError& e) {
-            Fail(en, ObjWhere(path) + " component '" + type + "' field 'enabled'", e.what(), cl);
+            Fail(*en, ObjWhere(path) + " component '" + type + "' field 'enabled'", e.what(), cl);
           }
           SceneStaging::SetEnabledFlag(*comp, v);
         }
         Component& added = o->AddComponent(std::move(comp), info, info->hooks);
-        pending_.push_back({&added, c, path, cl});
+        pending_.push_back({&added, &c, path, cl});
       }
     }
-    if (YAML::Node kids = def["children"]) {
-      if (!kids.IsSequence()) Fail(kids, ObjWhere(path), "'children' is a list", here);
-      for (auto it = kids.begin(); it != kids.end(); ++it)
-        Expand(*it, o, params, depth + 1, LineOf(*it) ? LineOf(*it) : here);
+    if (const Node* kids = def.Find("children")) {
+      if (!kids->IsSequence()) Fail(*kids, ObjWhere(path), "'children' is a list", here);
+      for (std::size_t i = 0; i < kids->size(); ++i) {
+        const Node& k = (*kids)[i];
+        Expand(k, o, params, depth + 1, LineOf(k) ? LineOf(k) : here);
+      }
     }
     return o;
   }
@@ -326,22 +299,21 @@ class Builder : public RefResolver {
   void ReadFields(const PendingFields& p) {
     const ClassInfo* info = p.component->classInfo();
     CodecContext ctx{&world_.registry(), this};
-    for (auto it = p.node.begin(); it != p.node.end(); ++it) {
-      const std::string& key = it->first.Scalar();
+    const Node& node = *p.node;
+    for (std::size_t i = 0; i < node.size(); ++i) {
+      const std::string& key = node.key(i).text();
       if (key == "type" || key == "enabled") continue;
-      int line = LineOf(it->first) ? LineOf(it->first) : p.line;
-      std::string where =
-          ObjWhere(p.objectPath) + " component '" + info->name + "' field '" + key + "'";
+      int line = LineOf(node.key(i)) ? LineOf(node.key(i)) : p.line;
       const FieldInfo* f = info->FindField(key);
       if (!f)
-        Fail(it->first, ObjWhere(p.objectPath) + " component '" + info->name + "'",
+        Fail(node.key(i), ObjWhere(p.objectPath) + " component '" + info->name + "'",
              "unknown field '" + key + "'", line);
+      const Node& value = node.value(i);
       try {
-        f->parse(*p.component, it->second, ctx);
+        f->parse(*p.component, value, ctx);
       } catch (const ParseError& e) {
-        Fail(it->second, where, e.what(), LineOf(it->second) ? LineOf(it->second) : line);
-      } catch (const YAML::Exception& e) {
-        Fail(it->second, where, e.what(), LineOf(it->second) ? LineOf(it->second) : line);
+        Fail(value, ObjWhere(p.objectPath) + " component '" + info->name + "' field '" + key + "'",
+             e.what(), LineOf(value) ? LineOf(value) : line);
       }
     }
   }
@@ -350,10 +322,10 @@ class Builder : public RefResolver {
   void CheckRules() {
     std::vector<RuleSubject> subjects;
     for (const auto& p : pending_) {
-      const YAML::Node node = p.node;
+      const Node* node = p.node;
       subjects.push_back({p.component, p.objectPath, p.line, [node](const std::string& field) {
-                            const YAML::Node& value = node[field];
-                            return value ? LineOf(value) : 0;
+                            const Node* value = node->Find(field);
+                            return value ? LineOf(*value) : 0;
                           }});
     }
     std::vector<std::string> errors = CheckFieldRules(file_, subjects);
@@ -367,9 +339,13 @@ class Builder : public RefResolver {
 
   World& world_;
   std::string file_;
-  std::map<std::string, YAML::Node> templates_;
+  std::map<std::string, Template> templates_;
   std::set<std::string> expanding_;
   std::vector<PendingFields> pending_;
+  std::deque<Node> instances_;  // template copies, read again by ReadFields
+  std::size_t objects_ = 0;
+  std::size_t expandedValues_ = 0;
+  std::size_t expandedBytes_ = 0;
 };
 
 }  // namespace
@@ -394,17 +370,16 @@ void Builder::AdoptChild(SceneObject& parent, ObjectPtr child) {
 
 SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel) {
   SceneBuild out;
+  Node doc;
+  if (std::string e = ParseYaml(text, fileLabel, SceneLimits(), doc); !e.empty()) {
+    out.error = std::move(e);
+    return out;
+  }
   Builder b(world, fileLabel);
   try {
-    PrecheckDepth(text, fileLabel);
-    YAML::Node doc = YAML::Load(text);
-    CheckTree(doc, 0, fileLabel);
     b.Run(doc);
   } catch (const LoadError& e) {
     out.error = e.what();
-    return out;
-  } catch (const YAML::Exception& e) {
-    out.error = fileLabel + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
     return out;
   }
   out.ok = true;
@@ -414,47 +389,38 @@ SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::
 }
 
 SceneBuild BuildScene(World& world, const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (std::string e = ReadBoundedFile(file, kMaxSceneBytes, text); !e.empty()) {
     SceneBuild out;
-    out.error = file + ": cannot read the scene file";
+    out.error = file + ": cannot read the scene file: " + e;
     return out;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return BuildSceneFromText(world, ss.str(), file);
+  return BuildSceneFromText(world, text, file);
 }
 
 std::string ReadBuildList(const std::string& file,
                           std::vector<std::pair<std::string, std::string>>& out) {
-  YAML::Node doc;
-  try {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return file + ": cannot read the build list";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    PrecheckDepth(ss.str(), file);
-    doc = YAML::Load(ss.str());
-    CheckTree(doc, 0, file);
-  } catch (const LoadError& e) {
-    return e.what();
-  } catch (const YAML::Exception& e) {
-    return file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
-  }
-  if (!doc.IsMap() || !doc["scenes"] || !doc["scenes"].IsSequence())
+  Node doc;
+  YamlLimits limits;
+  limits.maxBytes = 1 << 20;
+  limits.maxNodes = 100'000;
+  if (std::string e = LoadYamlFile(file, limits, doc); !e.empty()) return e;
+  const Node* scenes = doc.Find("scenes");
+  if (!scenes || !scenes->IsSequence())
     return file + ": expected 'scenes:' with a list of {name, file}";
   std::vector<std::pair<std::string, std::string>> list;
   std::set<std::string> names;
   std::filesystem::path dir = std::filesystem::path(file).parent_path();
-  for (auto it = doc["scenes"].begin(); it != doc["scenes"].end(); ++it) {
-    const YAML::Node& e = *it;
+  for (std::size_t i = 0; i < scenes->size(); ++i) {
+    const Node& e = (*scenes)[i];
     int line = LineOf(e);
-    if (!e.IsMap() || !e["name"] || !e["file"] || !e["name"].IsScalar() || !e["file"].IsScalar())
+    const Node* n = e.Find("name");
+    const Node* f = e.Find("file");
+    if (!n || !f || !n->IsScalar() || !f->IsScalar())
       return file + ":" + std::to_string(line) + ": each scene needs a 'name' and a 'file'";
-    std::string n = e["name"].Scalar();
-    if (!names.insert(n).second)
-      return file + ":" + std::to_string(line) + ": scene '" + n + "' listed twice";
-    list.emplace_back(n, (dir / e["file"].Scalar()).string());
+    if (!names.insert(n->text()).second)
+      return file + ":" + std::to_string(line) + ": scene '" + n->text() + "' listed twice";
+    list.emplace_back(n->text(), (dir / f->text()).string());
   }
   out = std::move(list);
   return {};

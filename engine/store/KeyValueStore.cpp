@@ -42,7 +42,25 @@ constexpr int kBusyTimeoutMs = 2000;
 
 bool IsDamage(int rc) {
   rc &= 0xff;
-  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+  // The statements here are fixed, so any failure but one of the machine's (busy, locked, I/O,
+  // permissions, a full disk) comes from what the file holds: a bad header or schema
+  // ("unsupported file format", an unknown text encoding), a header that forbids writing, a
+  // record claiming to be huge ("string or blob too big"), or plain corruption.
+  switch (rc) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
+    case SQLITE_PROTOCOL:
+      return false;
+    default:
+      return rc != SQLITE_OK;
+  }
 }
 
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Codec.h"
 #include "engine/core/Registry.h"
+#include "engine/scene/Yaml.h"
 #include "player/runner/Steps.h"
 
 namespace runner {
@@ -207,12 +208,12 @@ bool ValuesMatch(const Value& expected, const Value& found) {
 }
 
 eng::Arg ReadArg(eng::ArgKind kind, const std::string& text, eng::CodecContext& ctx) {
-  return eng::ParseArg(kind, YAML::Node(text), ctx);
+  return eng::ParseArg(kind, eng::Node::Scalar(text), ctx);
 }
 
-YAML::Node ValueNode(const Token& token) {
-  if (token.quoted) return YAML::Node(token.text);
-  return YAML::Load(token.text);
+eng::Node ValueNode(const Token& token) {
+  if (token.quoted) return eng::Node::Scalar(token.text);
+  return eng::ParseYamlValue(token.text);
 }
 
 std::string KeyValue::Display() const {

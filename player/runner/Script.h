@@ -2,12 +2,11 @@
 // last line never costs a long run. docs/scripts.md is the public description of the language.
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Node.h"
 #include "engine/core/Registry.h"
 
 namespace runner {
@@ -40,9 +39,9 @@ bool ValuesMatch(const Value& expected, const Value& found);
 
 // The conversions of script text into the runtime's values, kept here so the value type has one
 // seam. ValueNode (for class-level variables): a quoted token is a text, anything else is read
-// as a scalar or a flow list; throws on bad input. ReadArg: an operation's argument of a kind;
-// throws eng::ParseError.
-YAML::Node ValueNode(const Token& token);
+// as a scalar or a flow list; throws eng::ParseError on bad input. ReadArg: an operation's argument
+// of a kind; throws eng::ParseError.
+eng::Node ValueNode(const Token& token);
 eng::Arg ReadArg(eng::ArgKind kind, const std::string& text, eng::CodecContext& ctx);
 
 // A value for the key-value store: int, float (when written with '.' or an exponent), or text.
@@ -78,7 +77,7 @@ struct Step {
   Token arg;                // call argument; expected value as written
   std::vector<Token> args;  // arguments of a class-level operation
   Value expected;           // expect field / var
-  YAML::Node yaml;          // set
+  eng::Node yaml;           // set
   KeyValue key;             // setkey / expect key
 };
 

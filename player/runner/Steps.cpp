@@ -1,7 +1,5 @@
 #include "player/runner/Steps.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -580,8 +578,8 @@ std::span<const StepDef> StepActions::Table() {
          a.step().arg = a.token(1);
          try {
            a.step().yaml = ValueNode(a.token(1));
-         } catch (const YAML::Exception& e) {
-           return "cannot read the value '" + a.text(1) + "': " + e.msg;
+         } catch (const eng::ParseError& e) {
+           return "cannot read the value '" + a.text(1) + "': " + e.what();
          }
          return std::string();
        },
@@ -592,8 +590,6 @@ std::span<const StepDef> StepActions::Table() {
            var->parse(s.yaml, ctx);
          } catch (const eng::ParseError& e) {
            return r.Error(s, s.name + ": " + e.what());
-         } catch (const YAML::Exception& e) {
-           return r.Error(s, s.name + ": " + e.msg);
          }
          return true;
        }},

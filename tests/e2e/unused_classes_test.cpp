@@ -1,7 +1,6 @@
 // Every behaviour the game registers is placed in some scene of the game: a class that no scene
 // file names is content nobody meets.
 #include <gtest/gtest.h>
-#include <yaml-cpp/yaml.h>
 
 #include <filesystem>
 #include <set>
@@ -9,6 +8,7 @@
 
 #include "engine/core/EngineClasses.h"
 #include "engine/core/Registry.h"
+#include "engine/scene/Yaml.h"
 #include "game/registration.h"
 
 namespace {
@@ -16,15 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every value of a `type` key, wherever it stands: objects, templates and their children.
-void CollectTypes(const YAML::Node& node, std::set<std::string>& out) {
+void CollectTypes(const eng::Node& node, std::set<std::string>& out) {
   if (node.IsMap()) {
-    for (const auto& entry : node) {
-      if (entry.first.IsScalar() && entry.first.Scalar() == "type" && entry.second.IsScalar())
-        out.insert(entry.second.Scalar());
-      CollectTypes(entry.second, out);
+    for (std::size_t i = 0; i < node.size(); ++i) {
+      if (node.key(i).text() == "type" && node.value(i).IsScalar())
+        out.insert(node.value(i).text());
+      CollectTypes(node.value(i), out);
     }
   } else if (node.IsSequence()) {
-    for (const auto& item : node) CollectTypes(item, out);
+    for (const eng::Node& item : node.items()) CollectTypes(item, out);
   }
 }
 
@@ -32,8 +32,12 @@ std::set<std::string> SceneTypes() {
   std::set<std::string> types;
   const fs::path dir = fs::path(FD_SOURCE_DIR) / "scenes";
   for (const auto& file : fs::directory_iterator(dir))
-    if (file.path().extension() == ".yaml")
-      CollectTypes(YAML::LoadFile(file.path().string()), types);
+    if (file.path().extension() == ".yaml") {
+      eng::Node root;
+      const std::string error = eng::LoadYamlFile(file.path().string(), eng::YamlLimits{}, root);
+      EXPECT_EQ(error, "");
+      CollectTypes(root, types);
+    }
   return types;
 }
 

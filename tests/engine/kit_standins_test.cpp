@@ -15,38 +15,14 @@
 #include "engine/kits/ThirdPersonCamera.h"
 #include "engine/kits/TouchPad.h"
 #include "engine/kits/TrafficCar.h"
+#include "tests/support/KitWorld.h"
 #include "tests/support/Support.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
-class KitStandIns : public testing::Test {
- protected:
-  KitStandIns() {
-    support::RegisterClasses(reg, /*withGame=*/false);
-    world = support::MakeWorld(reg);
-  }
-
-  void Run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) world->RunFrame(kFrame);
-  }
-  template <class T, class F>
-  T& Add(eng::SceneObject& o, F configure) {
-    auto c = std::make_unique<T>();
-    configure(*c);
-    T& ref = *c;
-    o.AddComponent(std::move(c), reg.Find(typeid(T)), eng::HooksOf<T>());
-    return ref;
-  }
-  template <class T>
-  T& Add(eng::SceneObject& o) {
-    return Add<T>(o, [](T&) {});
-  }
-
-  eng::Registry reg;
-  std::unique_ptr<eng::World> world;
-};
+class KitStandIns : public support::KitWorld {};
 
 TEST_F(KitStandIns, BikeCameraCatchesUpBehindItsBikeAndLooksAtTheRider) {
   auto& bike = world->CreateObject("Bike");

@@ -21,40 +21,14 @@
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/KitWorld.h"
 #include "tests/support/Support.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
-class Kits : public testing::Test {
- protected:
-  Kits() {
-    support::RegisterClasses(reg, /*withGame=*/false);
-    world = support::MakeWorld(reg);
-  }
-
-  void Run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) world->RunFrame(kFrame);
-  }
-
-  // Configured before it wakes, as the scene loader does.
-  template <class T, class F>
-  T& Add(eng::SceneObject& o, F configure) {
-    auto c = std::make_unique<T>();
-    configure(*c);
-    T& ref = *c;
-    o.AddComponent(std::move(c), reg.Find(typeid(T)), eng::HooksOf<T>());
-    return ref;
-  }
-  template <class T>
-  T& Add(eng::SceneObject& o) {
-    return Add<T>(o, [](T&) {});
-  }
-
-  eng::Registry reg;
-  std::unique_ptr<eng::World> world;
-};
+class Kits : public support::KitWorld {};
 
 TEST_F(Kits, MarkersFollowThePlayerOnceCameraAndControllerAreSet) {
   auto& camera = world->CreateObject("Camera");

@@ -101,7 +101,7 @@ const BadScene kBad[] = {
     {"object without a name", "objects:\n  - tag: Player\n", "2: an object needs a 'name'"},
     {"too deep children", DeepChildren(70), "64: nested more than 64 levels deep"},
     {"too deep flow", "objects: " + Repeat("[", 100000) + Repeat("]", 100000) + "\n",
-     "1: nested too deeply"},
+     "1: nested more than 64 levels deep"},
     {"deep flow after a quote in a plain scalar",
      "objects: [a'b, " + Repeat("[", 100000) + Repeat("]", 100000) + "]\n", "1: "},
     {"deep flow after a hash in a plain scalar",

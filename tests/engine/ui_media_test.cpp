@@ -10,6 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/media/Media.h"
+#include "engine/scene/Yaml.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "tests/support/Support.h"
@@ -43,7 +44,7 @@ class UiMediaWorld : public testing::Test {
     const eng::FieldInfo* f = c.classInfo()->FindField(field);
     ASSERT_NE(f, nullptr) << field;
     eng::CodecContext ctx{&reg, nullptr};
-    f->parse(c, YAML::Load(yaml), ctx);
+    f->parse(c, eng::ParseYamlValue(yaml), ctx);
   }
 
   eng::Registry reg;

@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineClasses.h"
 #include "engine/core/World.h"
+#include "engine/scene/Yaml.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
 #include "tests/support/Support.h"
@@ -42,7 +43,7 @@ TEST_F(StateTest, KeyFieldsNameTheStoredKeys) {
   ASSERT_NE(coins, nullptr);
   EXPECT_EQ(coins->format(), "\"Coins\"");
   eng::CodecContext ctx{&reg, nullptr};
-  EXPECT_THROW(coins->parse(YAML::Load("Other"), ctx), eng::ParseError);
+  EXPECT_THROW(coins->parse(eng::ParseYamlValue("Other"), ctx), eng::ParseError);
   EXPECT_EQ(G::CoinsKey, "Coins");
 }
 
@@ -84,7 +85,7 @@ TEST_F(StateTest, CarryOverVariablesAreRegisteredWithTheirLaunchDefaults) {
     // Other tests in this process may have changed them: set the default back through the
     // registry, which also proves the variable is writable by name.
     eng::CodecContext ctx{&reg, nullptr};
-    if (std::string(launch) != "null") v->parse(YAML::Load(launch), ctx);
+    if (std::string(launch) != "null") v->parse(eng::ParseYamlValue(launch), ctx);
     EXPECT_EQ(v->format(), launch) << name;
   }
 }
