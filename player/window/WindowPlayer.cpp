@@ -730,7 +730,10 @@ bool Player::Frame(eng::World& world) {
     if (WritePng(path, w, h)) world.log().Info("Screenshot saved: " + path);
   }
   SDL_GL_SwapWindow(sdlWindow_);
-  if (window_.frameTimes) glFinish();  // a measured frame ends when its pixels are done
+  // Offscreen, a swap does not wait for the display: without a finish the driver queues frame
+  // after frame and memory grows without bound. A measured frame also ends when its pixels are
+  // done.
+  if (window_.frameTimes || window_.offscreen) glFinish();
 
   // Addresses the game opened go to the desktop (never through a shell); not when offscreen.
   const auto& urls = world.app().openedURLs();
