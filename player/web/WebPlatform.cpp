@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -19,7 +20,7 @@ namespace {
 // during one runs once more after it, so the last commit always lands. The page's scripts (and
 // the browser test) read `Module.fdStoreIdle()`.
 // clang-format off
-EM_ASYNC_JS(int, MountStoreJs, (const char* folder), {
+EM_JS(void, MountStoreJs, (const char* folder, void (*done)(void*, int), void* arg), {
   const dir = UTF8ToString(folder);
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
@@ -41,16 +42,13 @@ EM_ASYNC_JS(int, MountStoreJs, (const char* folder), {
     if (document.visibilityState === 'hidden') Module.fdSyncStore();
   });
   window.addEventListener('pagehide', function() { Module.fdSyncStore(); });
-  const error = await new Promise(function(resolve) { FS.syncfs(true, resolve); });
-  if (error) console.error('store load failed: ' + error);
-  return error ? 0 : 1;
+  FS.syncfs(true, function(error) {
+    if (error) console.error('store load failed: ' + error);
+    dynCall('vii', done, [arg, error ? 0 : 1]);
+  });
 });
 
 EM_JS(void, SyncStoreJs, (), { Module.fdSyncStore(); });
-
-EM_ASYNC_JS(void, WaitForBrowserFrame, (), {
-  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
-});
 
 EM_JS(void, PublishJs, (const char* json, int first), {
   Module.fdState = JSON.parse(UTF8ToString(json));
@@ -91,8 +89,19 @@ const char* KindName(window::WidgetKind kind) {
 
 }  // namespace
 
-std::string MountStore() {
-  return MountStoreJs(kStoreFolder) ? std::string() : "the browser's storage did not load";
+void MountStore(void (*loaded)(void* arg, bool ok), void* arg) {
+  // The callback crosses JavaScript as a table index; the pair travels in a heap cell.
+  struct Call {
+    void (*loaded)(void*, bool);
+    void* arg;
+  };
+  MountStoreJs(
+      kStoreFolder,
+      [](void* cell, int ok) {
+        std::unique_ptr<Call> call(static_cast<Call*>(cell));
+        call->loaded(call->arg, ok != 0);
+      },
+      new Call{loaded, arg});
 }
 
 WebFrame::WebFrame(SDL_Window* window) : window_(window) {
@@ -164,7 +173,6 @@ void WebFrame::End(eng::World& world, const std::vector<window::DrawnWidget>& dr
   }
   Publish(world, drawn);
   Fit();
-  WaitForBrowserFrame();
 }
 
 }  // namespace web
