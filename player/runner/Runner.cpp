@@ -536,8 +536,9 @@ bool Runner::Walk(const Step& step) {
   eng::SceneObject* o = Object(step, step.path);
   eng::SceneObject* t = o ? Object(step, step.target) : nullptr;
   if (!t) return false;
-  walking_ = Walking{&step, o->handle(), t->handle(), step.numbers.empty() ? 4.0 : step.numbers[0],
-                     0, FramesFor(120.0, options_.step)};
+  walking_ = Walking{&step,       o->handle(),
+                     t->handle(), step.numbers.empty() ? 4.0 : step.numbers[0],
+                     0,           FramesFor(120.0, options_.step)};
   return true;
 }
 
@@ -550,15 +551,15 @@ int Runner::WalkFrame() {
   const float distance = glm::length(to - from);
   if (distance <= 1e-4f) return 0;
   if (w.frame >= w.limit) {
-    Error(step, "did not reach '" + step.target + "' within 120 s (" +
-                    eng::FormatFloat(distance) + " m left)");
+    Error(step, "did not reach '" + step.target + "' within 120 s (" + eng::FormatFloat(distance) +
+                    " m left)");
     return -1;
   }
   ++w.frame;
   // The walk covers game time, as the game's own movement does.
   const float reach = static_cast<float>(w.speed * options_.step * world_->timeScale());
-  w.body->transform().SetPosition(distance <= reach + 1e-4f ? to
-                                                            : from + (to - from) * (reach / distance));
+  w.body->transform().SetPosition(
+      distance <= reach + 1e-4f ? to : from + (to - from) * (reach / distance));
   return RunOneFrame() ? 1 : -1;
 }
 

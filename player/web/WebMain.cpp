@@ -21,12 +21,14 @@ void Frame(void* arg) {
 }
 
 void Loaded(void*, bool ok) {
-  if (!ok) std::cerr << "familydays: the browser's storage did not load; this visit's progress is not kept\n";
+  if (!ok)
+    std::cerr
+        << "familydays: the browser's storage did not load; this visit's progress is not kept\n";
   runner::Options options;
   options.scenesDir = "/scenes";
   options.store = std::string(web::kStoreFolder) + "/prefs.db";
-  auto run = std::make_unique<window::WindowedRun>(options, window::WindowOptions{}, std::cout,
-                                                   std::cerr);
+  auto run =
+      std::make_unique<window::WindowedRun>(options, window::WindowOptions{}, std::cout, std::cerr);
   if (!run->Start()) {
     run->Finish();
     return;

@@ -20,7 +20,9 @@ namespace {
 // during one runs once more after it, so the last commit always lands. The page's scripts (and
 // the browser test) read `Module.fdStoreIdle()`.
 // clang-format off
-EM_JS(void, MountStoreJs, (const char* folder, void (*done)(void*, int), void* arg), {
+using LoadedFn = void (*)(void*, int);  // EM_JS reads plain parameter types only
+
+EM_JS(void, MountStoreJs, (const char* folder, LoadedFn done, void* arg), {
   const dir = UTF8ToString(folder);
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
