@@ -8,10 +8,11 @@ list(APPEND CMAKE_PREFIX_PATH ${FD_WEB_PREFIX})
 set(FD_WINDOW OFF CACHE BOOL "" FORCE)
 set(ENV{PKG_CONFIG_LIBDIR} ${FD_WEB_PREFIX}/lib/pkgconfig)  # libyaml's, never the host's
 # The game throws; emscripten catches nothing without this.
-add_compile_options(-fexceptions)
+set(FD_WEB_EH -fexceptions CACHE STRING "")
+add_compile_options(${FD_WEB_EH})
 # libc++ 13 has coroutines only under std::experimental (engine/core/Compat.h names them in std).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(${FD_WEB_EH})
 # glm is headers only; the system's package config would point at the host's headers.
 file(WRITE ${CMAKE_BINARY_DIR}/glm/glmConfig.cmake
      "add_library(glm::glm INTERFACE IMPORTED)\n"
