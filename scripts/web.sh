@@ -130,7 +130,7 @@ else
 fi
 
 emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel -DFD_WEB_PREFIX="$PREFIX" \
-  -DFD_TESTS=OFF -DFD_BENCH=OFF -DFD_WERROR=OFF \
+  -DFD_TESTS=OFF -DFD_BENCH=OFF -DFD_WERROR=ON \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$WEB_BUILD" -j"$JOBS"
 echo "web: page built in $WEB_BUILD/page"
