@@ -18,7 +18,7 @@ namespace {
 
 // The store's folder goes to IndexedDB only through FS.syncfs; one runs at a time, and a request
 // during one runs once more after it, so the last commit always lands. The page's scripts (and
-// the browser test) read `Module.fdStoreIdle()`.
+// the browser test) read `Module['fdStoreIdle']()`.
 // clang-format off
 using LoadedFn = void (*)(void*, int);  // EM_JS reads plain parameter types only
 
@@ -27,34 +27,34 @@ EM_JS(void, MountStoreJs, (const char* folder, LoadedFn done, void* arg), {
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
   let busy = false, again = false;
-  Module.fdSyncs = 0;
-  Module.fdSyncStore = function() {
+  Module['fdSyncs'] = 0;
+  Module['fdSyncStore'] = function() {
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function(e) {
       busy = false;
       if (e) console.error('store sync failed: ' + e);
-      else Module.fdSyncs++;
-      if (again) { again = false; Module.fdSyncStore(); }
+      else Module['fdSyncs']++;
+      if (again) { again = false; Module['fdSyncStore'](); }
     });
   };
-  Module.fdStoreIdle = function() { return !busy && !again; };
+  Module['fdStoreIdle'] = function() { return !busy && !again; };
   // Hidden or closed pages may never draw again: whatever is still in memory goes now.
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') Module.fdSyncStore();
+    if (document.visibilityState === 'hidden') Module['fdSyncStore']();
   });
-  window.addEventListener('pagehide', function() { Module.fdSyncStore(); });
+  window.addEventListener('pagehide', function() { Module['fdSyncStore'](); });
   FS.syncfs(true, function(error) {
     if (error) console.error('store load failed: ' + error);
     dynCall('vii', done, [arg, error ? 0 : 1]);
   });
 });
 
-EM_JS(void, SyncStoreJs, (), { Module.fdSyncStore(); });
+EM_JS(void, SyncStoreJs, (), { Module['fdSyncStore'](); });
 
 EM_JS(void, PublishJs, (const char* json, int first), {
-  Module.fdState = JSON.parse(UTF8ToString(json));
-  if (first) Module.fdFirstFrameMs = performance.now();
+  Module['fdState'] = JSON.parse(UTF8ToString(json));
+  if (first) Module['fdFirstFrameMs'] = performance.now();
 });
 // clang-format on
 
