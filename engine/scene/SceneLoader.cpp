@@ -312,8 +312,9 @@ class Builder : public RefResolver {
         Fail(node.key(i), ObjWhere(p.objectPath) + " component '" + info->name + "'",
              "unknown field '" + key + "'", line);
       const Node& value = node.value(i);
-      const std::string where =
-          ObjWhere(p.objectPath) + " component '" + info->name + "' field '" + key + "'";
+      auto where = [&] {
+        return ObjWhere(p.objectPath) + " component '" + info->name + "' field '" + key + "'";
+      };
       const int at = LineOf(value) ? LineOf(value) : line;
       // Values taken from settings are checked as if written here, naming the settings read.
       std::vector<std::string> keys;
@@ -323,7 +324,7 @@ class Builder : public RefResolver {
         try {
           resolved = refs_.Resolve(value, keys);
         } catch (const ParseError& e) {
-          Fail(value, where, e.what(), at);
+          Fail(value, where(), e.what(), at);
         }
         read = &resolved;
       }
@@ -332,7 +333,7 @@ class Builder : public RefResolver {
       } catch (const ParseError& e) {
         std::string from;
         for (const std::string& k : keys) from += (from.empty() ? "" : ", ") + ("'" + k + "'");
-        Fail(value, where,
+        Fail(value, where(),
              keys.empty() ? e.what()
                           : (keys.size() == 1 ? "setting " : "settings ") + from + ": " + e.what(),
              at);

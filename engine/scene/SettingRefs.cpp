@@ -1,5 +1,6 @@
 #include "engine/scene/SettingRefs.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/app/Settings.h"
@@ -111,7 +112,7 @@ Node SettingRefs::Resolve(const Node& n, std::vector<std::string>& keys) {
       throw ParseError("'" + text.substr(at) + "': a setting reference needs a closing '}'");
     const std::string key = text.substr(begin, close - begin);
     if (key.empty()) throw ParseError("'${setting:}' names no setting");
-    keys.push_back(key);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     const Node& value = ValueOf(key);
     Charge(TextBytes(value));
     if (at == 0 && close + 1 == text.size()) {
