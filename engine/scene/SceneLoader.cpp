@@ -343,15 +343,17 @@ class Builder : public RefResolver {
 
   // The rules declared on the classes' fields, for every component at once.
   void CheckRules() {
-    std::vector<RuleSubject> subjects;
+    std::vector<std::string> errors;
     for (const auto& p : pending_) {
       const Node* node = p.node;
-      subjects.push_back({p.component, p.objectPath, p.line, [node](const std::string& field) {
-                            const Node* value = node->Find(field);
-                            return value ? LineOf(*value) : 0;
-                          }});
+      CheckFieldRules(file_,
+                      {p.component, p.objectPath, p.line,
+                       [node](const std::string& field) {
+                         const Node* value = node->Find(field);
+                         return value ? LineOf(*value) : 0;
+                       }},
+                      errors);
     }
-    std::vector<std::string> errors = CheckFieldRules(file_, subjects);
     if (errors.empty()) return;
     std::string all;
     for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
