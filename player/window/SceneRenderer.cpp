@@ -157,55 +157,6 @@ void Hemisphere(std::vector<glm::vec4>& profile, float radius, float centre, boo
   }
 }
 
-unsigned Compile(const GlApi& gl, const char* vs, const char* fs, const char* defines,
-                 std::string* error) {
-  auto stage = [&](GLenum kind, const char* body) -> unsigned {
-#ifdef __EMSCRIPTEN__
-    std::string text = "#version 300 es\n";
-#else
-    std::string text = "#version 330 core\n";
-#endif
-    text += defines;
-    text += body;
-    const char* src = text.c_str();
-    unsigned s = gl.CreateShader(kind);
-    gl.ShaderSource(s, 1, &src, nullptr);
-    gl.CompileShader(s);
-    int ok = 0;
-    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-      if (error) *error = std::string("shader: ") + log;
-      gl.DeleteShader(s);
-      return 0;
-    }
-    return s;
-  };
-  unsigned v = stage(GL_VERTEX_SHADER, vs);
-  unsigned f = v ? stage(GL_FRAGMENT_SHADER, fs) : 0;
-  if (!f) {
-    if (v) gl.DeleteShader(v);
-    return 0;
-  }
-  unsigned p = gl.CreateProgram();
-  gl.AttachShader(p, v);
-  gl.AttachShader(p, f);
-  gl.LinkProgram(p);
-  gl.DeleteShader(v);
-  gl.DeleteShader(f);
-  int ok = 0;
-  gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
-    if (error) *error = std::string("program: ") + log;
-    gl.DeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 glm::mat4 Unscaled(const eng::Transform& t) {
   return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }
@@ -219,7 +170,7 @@ float LargestScale(const glm::mat4& m) {
 
 bool SceneRenderer::Program::Build(const GlApi& gl, const char* vs, const char* fs,
                                    const char* defines, std::string* error) {
-  id = Compile(gl, vs, fs, defines, error);
+  id = CompileProgram(gl, vs, fs, defines, error);
   if (!id) return false;
   viewProj = gl.GetUniformLocation(id, "uViewProj");
   model = gl.GetUniformLocation(id, "uModel");
@@ -268,8 +219,8 @@ bool SceneRenderer::Init(const GlApi& gl, std::string* error) {
 
   Builder cylinder;
   cylinder.Lathe({{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, 20);
-  cylinder.Lathe({{0.0f, 1.0f, 0, 1}, {0.5f, 1.0f, 0, 1}}, 20);
-  cylinder.Lathe({{0.5f, -1.0f, 0, -1}, {0.0f, -1.0f, 0, -1}}, 20);
+  cylinder.Lathe({{0.5f, 1.0f, 0, 1}, {0.0f, 1.0f, 0, 1}}, 20);
+  cylinder.Lathe({{0.0f, -1.0f, 0, -1}, {0.5f, -1.0f, 0, -1}}, 20);
   Upload(meshes_[kCylinder], cylinder.v, cylinder.i);
 
   Builder plane;
@@ -279,6 +230,7 @@ bool SceneRenderer::Init(const GlApi& gl, std::string* error) {
   Builder quad;
   quad.Face({0, 0, 0}, {0, 0.5f, 0}, {0.5f, 0, 0});
   Upload(meshes_[kQuad], quad.v, quad.i);
+  for (int closed : {kCube, kSphere, kCapsule, kCylinder}) meshes_[closed].closed = true;
   return true;
 }
 
@@ -350,11 +302,14 @@ void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::
       if (!r->enabled()) continue;
       const glm::mat4 model = o.transform().localToWorld();
       const int mesh = static_cast<int>(r->shape);
-      const glm::vec3 centre(model[3]);
-      const float radius = meshes_[static_cast<std::size_t>(mesh)].radius * LargestScale(model);
-      // Nearest surface first: a ground that spans the view comes before what stands on it.
-      const float key = std::max(0.0f, glm::length(centre - eye) - radius);
-      items_.push_back({model, r->drawColor(), centre, radius, key, mesh, 0});
+      const Mesh& m = meshes_[static_cast<std::size_t>(mesh)];
+      // Nearest first by the distance to the bounding box: a floor comes before the ground under
+      // it, the ground before what lies beyond.
+      const glm::vec3 local(glm::inverse(model) * glm::vec4(eye, 1.0f));
+      const glm::vec3 nearest(model * glm::vec4(glm::clamp(local, -m.half, m.half), 1.0f));
+      const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+      items_.push_back({model, r->drawColor(), glm::vec3(model[3]), m.radius * LargestScale(model),
+                        glm::length(nearest - eye), mesh, 0, mirrored});
     }
     for (eng::SpriteRenderer* s : o.GetComponents<eng::SpriteRenderer>()) {
       if (!s->enabled()) continue;
@@ -365,8 +320,8 @@ void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::
                             glm::vec4(glm::vec3(pose[1]) * scale.y, 0.0f), pose[2],
                             glm::vec4(p, 1.0f)};
       const float radius = meshes_[kQuad].radius * std::max(scale.x, scale.y);
-      sprites_.push_back(
-          {model, s->color, p, radius, glm::length(p - eye), kQuad, SpriteTexture(s->sprite)});
+      sprites_.push_back({model, s->color, p, radius, glm::length(p - eye), kQuad,
+                          SpriteTexture(s->sprite), false});
     }
   });
   std::sort(items_.begin(), items_.end(),
@@ -377,8 +332,10 @@ void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::
 }
 
 void SceneRenderer::DrawList(const Program& program, const std::vector<Item>& list,
-                             const glm::mat4& viewProj, bool colors, const glm::mat4* cull) {
+                             const glm::mat4& viewProj, bool colors, const glm::mat4* cull,
+                             bool backFaces) {
   const GlApi& gl = *gl_;
+  int culling = -1;  // 0 off, 1 on, 2 on and mirrored
   gl.UseProgram(program.id);
   gl.UniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   int bound = -1;
@@ -394,6 +351,21 @@ void SceneRenderer::DrawList(const Program& program, const std::vector<Item>& li
           item.radius;
       if (glm::any(glm::greaterThan(glm::abs(c), glm::vec3(1.0f) + r))) continue;
     }
+    if (backFaces) {
+      const Mesh& m = meshes_[static_cast<std::size_t>(item.mesh)];
+      const int want = !m.closed ? 0 : item.mirrored ? 2 : 1;
+      if (want != culling) {
+        if (want == 0) {
+          glDisable(GL_CULL_FACE);
+        } else {
+          if (culling <= 0) glEnable(GL_CULL_FACE);
+          // The view turns the runtime's left-handed world into GL's right-handed one, so the
+          // meshes' outward (counter-clockwise) faces arrive clockwise on the screen.
+          glFrontFace(want == 1 ? GL_CW : GL_CCW);
+        }
+        culling = want;
+      }
+    }
     gl.UniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
     if (colors) gl.Uniform4fv(program.color, 1, glm::value_ptr(item.color));
     if (item.texture && item.texture != texture) {
@@ -408,6 +380,8 @@ void SceneRenderer::DrawList(const Program& program, const std::vector<Item>& li
                    GL_UNSIGNED_INT, nullptr);
   }
   gl.BindVertexArray(0);
+  if (culling > 0) glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void SceneRenderer::EnsureShadowMap() {
@@ -519,7 +493,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    DrawList(shadow_, items_, lightViewProj, false, &lightViewProj);
+    DrawList(shadow_, items_, lightViewProj, false, &lightViewProj, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -545,7 +519,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     gl.Uniform1i(lit.map, 0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
   }
-  DrawList(lit, items_, viewProjection_, true, nullptr);
+  DrawList(lit, items_, viewProjection_, true, nullptr, true);
 
   if (!sprites_.empty()) {
     glEnable(GL_BLEND);
@@ -553,7 +527,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     glDepthMask(GL_FALSE);
     gl.UseProgram(sprite_.id);
     gl.Uniform1i(sprite_.map, 0);
-    DrawList(sprite_, sprites_, viewProjection_, true, nullptr);
+    DrawList(sprite_, sprites_, viewProjection_, true, nullptr, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -48,7 +48,9 @@ class SceneRenderer {
   struct Mesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
-    float radius = 0.0f;  // of the unit mesh's bounding sphere
+    float radius = 0.0f;   // of the unit mesh's bounding sphere
+    glm::vec3 half{0.0f};  // of its bounding box, centred on the origin
+    bool closed = false;   // back faces never show, so they are culled
   };
   struct Item {
     glm::mat4 model;
@@ -58,6 +60,7 @@ class SceneRenderer {
     float key;  // draw order: nearest first for primitives, farthest first for sprites
     int mesh;
     unsigned texture;
+    bool mirrored;  // a negative scale turns the faces' winding round
   };
   // A program and the places of its uniforms.
   struct Program {
@@ -70,7 +73,7 @@ class SceneRenderer {
   void Upload(Mesh& mesh, const std::vector<float>& vertices, const std::vector<unsigned>& indices);
   void Collect(eng::World& world, const glm::vec3& eye, const glm::mat4& pose);
   void DrawList(const Program& program, const std::vector<Item>& list, const glm::mat4& viewProj,
-                bool colors, const glm::mat4* cull);
+                bool colors, const glm::mat4* cull, bool backFaces);
   unsigned SpriteTexture(const std::string& name);
   void EnsureShadowMap();
   void EnsureLowRes(int width, int height);

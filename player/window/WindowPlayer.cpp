@@ -4,7 +4,6 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
-#include <backends/imgui_impl_opengl3.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "player/window/SceneRenderer.h"
 #include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
+#include "player/window/UiRenderer.h"
 #ifdef __EMSCRIPTEN__
 #include "player/web/WebPlatform.h"
 #endif
@@ -225,6 +225,7 @@ class Player {
   GlApi gl_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiPainter> painter_;
+  std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<Synth> synth_;
 #ifdef __EMSCRIPTEN__
   std::unique_ptr<web::WebFrame> web_;
@@ -267,13 +268,11 @@ bool Player::Open(std::string& why) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL;
-  constexpr const char* kGlslVersion = "#version 300 es";
 #else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-  constexpr const char* kGlslVersion = "#version 330 core";
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -317,8 +316,9 @@ bool Player::Open(std::string& why) {
     err_ << "familydays: the UI font " << kFontFile << " is missing; using the built-in one\n";
     font_ = io.Fonts->AddFontDefault();
   }
-  if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
-    why = "the UI renderer did not start";
+  ui_ = std::make_unique<UiRenderer>();
+  if (std::string e; !ui_->Init(gl_, &e)) {
+    why = "the UI renderer did not start: " + e;
     return false;
   }
   painter_ = std::make_unique<UiPainter>(font_);
@@ -330,10 +330,8 @@ bool Player::Open(std::string& why) {
 
 Player::~Player() {
   synth_.reset();
-  if (imgui_) {
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext();
-  }
+  ui_.reset();
+  if (imgui_) ImGui::DestroyContext();
   scene_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
@@ -702,7 +700,6 @@ bool Player::Frame(eng::World& world) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
   io.DeltaTime = static_cast<float>(options_.step);
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetForegroundDrawList();
   const DrawnWidget* hover = painter_->Hit(pointer_);
@@ -710,7 +707,7 @@ bool Player::Frame(eng::World& world) {
                  hover && hover->object ? hover->object.get() : nullptr, held_.get());
   Overlays(world, list);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ui_->Render(*ImGui::GetDrawData(), w, h);
 
   const double now = static_cast<double>(frame_) * options_.step;
   while (nextShot_ < window_.screenshots.size() &&
