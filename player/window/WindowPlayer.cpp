@@ -195,13 +195,15 @@ class Player {
   void Finish(eng::World* world);
 
  private:
-  enum class Drag { None, Button, Slider, Scrollbar, Joystick, Look };
+  enum class Drag { None, Button, Slider, Scrollbar, Content, Joystick, Look };
 
   void Events(eng::World& world);
   void PointerDown(eng::World& world, glm::vec2 p);
   void PointerUp(eng::World& world, glm::vec2 p);
   void PointerMove(eng::World& world, glm::vec2 p, glm::vec2 delta);
   void SetDragValue(eng::World& world, glm::vec2 p);
+  void ScrollTo(eng::SceneObject& barObject, float value);
+  bool Wheel(glm::vec2 wheel);
   void Key(eng::World& world, SDL_Keycode key, bool down);
   void Act(eng::World& world, bool escape);
   void UpdateAxes(eng::World& world);
@@ -246,6 +248,10 @@ class Player {
   Drag drag_ = Drag::None;
   eng::ObjectHandle held_;
   glm::vec2 stickCenter_{0.0f}, stick_{0.0f};
+  // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
+  glm::vec2 contentFrom_{0.0f};
+  float contentValue_ = 0.0f, contentTravel_ = 0.0f;
+  bool contentVertical_ = false;
   float stickRadius_ = 80.0f;
   std::map<SDL_Keycode, bool> keys_;
   std::map<std::string, float> axes_;  // what the player last set
@@ -451,20 +457,45 @@ void Player::SetDragValue(eng::World& world, glm::vec2 p) {
     if (d.object == held_ && (d.kind == WidgetKind::Slider || d.kind == WidgetKind::Scrollbar))
       w = &d;
   if (!w) return;
-  const float pad = drag_ == Drag::Slider ? 14.0f * painter_->scale() : 0.0f;
-  const float span = std::max(1.0f, w->box.size().x - 2 * pad);
-  const float t = std::clamp((p.x - w->box.min.x - pad) / span, 0.0f, 1.0f);
   if (auto* s = o.GetComponent<eng::Slider>(); s && drag_ == Drag::Slider) {
+    const float pad = 14.0f * painter_->scale();
+    const float span = std::max(1.0f, w->box.size().x - 2 * pad);
+    const float t = std::clamp((p.x - w->box.min.x - pad) / span, 0.0f, 1.0f);
     float v = s->minValue + (s->maxValue - s->minValue) * t;
     if (s->wholeNumbers) v = std::round(v);
     if (v == s->value) return;
     s->SetValue(v);
     Record("call " + Quoted(o.path()) + " Slider SetValue " + Exact(v));
-  } else if (auto* b = o.GetComponent<eng::Scrollbar>(); b && drag_ == Drag::Scrollbar) {
-    if (t == b->value) return;
-    b->SetValue(t);
-    Record("call " + Quoted(o.path()) + " Scrollbar SetValue " + Exact(t));
+  } else if (o.GetComponent<eng::Scrollbar>() && drag_ == Drag::Scrollbar) {
+    // The handle's middle follows the pointer along the track.
+    const int axis = w->vertical ? 1 : 0;
+    const float span = w->box.size()[axis], handle = span * w->handle;
+    const float free = std::max(1.0f, span - handle);
+    ScrollTo(o, std::clamp((p[axis] - w->box.min[axis] - handle * 0.5f) / free, 0.0f, 1.0f));
   }
+}
+
+void Player::ScrollTo(eng::SceneObject& barObject, float value) {
+  auto* bar = barObject.GetComponent<eng::Scrollbar>();
+  value = std::clamp(value, 0.0f, 1.0f);
+  if (!bar || value == bar->value) return;
+  bar->SetValue(value);
+  Record("call " + Quoted(barObject.path()) + " Scrollbar SetValue " + Exact(value));
+}
+
+// The wheel over a scrolled view moves its content by a quarter of the view a notch; anywhere
+// else it zooms the world view (false).
+bool Player::Wheel(glm::vec2 wheel) {
+  const DrawnWidget* view = painter_->ScrollAt(pointer_);
+  if (!view || !view->object) return false;
+  auto* bar = view->object->GetComponent<eng::Scrollbar>();
+  if (!bar) return false;
+  if (view->travel > 0.0f) {
+    const float notches = view->vertical ? -wheel.y : -wheel.y + wheel.x;
+    const float length = view->box.size()[view->vertical ? 1 : 0];
+    ScrollTo(*view->object, bar->value + notches * 0.25f * length / view->travel);
+  }
+  return true;
 }
 
 void Player::PointerDown(eng::World& world, glm::vec2 p) {
@@ -496,6 +527,14 @@ void Player::PointerDown(eng::World& world, glm::vec2 p) {
     } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
       drag_ = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
       SetDragValue(world, p);
+    } else if (w->kind == WidgetKind::ScrollView) {
+      // Content dragged by hand moves with the pointer.
+      auto* bar = o.GetComponent<eng::Scrollbar>();
+      drag_ = bar ? Drag::Content : Drag::None;
+      contentFrom_ = p;
+      contentValue_ = bar ? bar->value : 0.0f;
+      contentTravel_ = w->travel;
+      contentVertical_ = w->vertical;
     } else {
       drag_ = Drag::None;  // an image takes the pointer and does nothing
       held_.reset();
@@ -532,6 +571,12 @@ void Player::PointerMove(eng::World& world, glm::vec2 p, glm::vec2 delta) {
     case Drag::Slider:
     case Drag::Scrollbar:
       SetDragValue(world, p);
+      break;
+    case Drag::Content:
+      if (held_ && contentTravel_ > 0.0f) {
+        const int axis = contentVertical_ ? 1 : 0;
+        ScrollTo(*held_, contentValue_ - (p[axis] - contentFrom_[axis]) / contentTravel_);
+      }
       break;
     case Drag::Joystick: {
       glm::vec2 d = (p - stickCenter_) / stickRadius_;
@@ -570,7 +615,8 @@ void Player::Events(eng::World& world) {
         PointerMove(world, {e.motion.x, e.motion.y}, {e.motion.xrel, e.motion.yrel});
         break;
       case SDL_MOUSEWHEEL:
-        view_.zoom = std::clamp(view_.zoom - static_cast<float>(e.wheel.y) * 0.8f, -3.0f, 30.0f);
+        if (!Wheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}))
+          view_.zoom = std::clamp(view_.zoom - static_cast<float>(e.wheel.y) * 0.8f, -3.0f, 30.0f);
         break;
       default:
         break;
