@@ -1,5 +1,6 @@
 #include "engine/app/Settings.h"
 
+#include <cstdio>
 #include <functional>
 
 #include "engine/core/Node.h"
@@ -49,6 +50,49 @@ YamlLimits SettingsLimits() {
   return limits;
 }
 
+void Quote(const std::string& s, std::string& out) {
+  out += '"';
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[5];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+// A list kept as one text: YAML flow form, every text quoted, so reading it back gives the same
+// values.
+void Flow(const Node& n, std::string& out) {
+  if (n.IsNull()) {
+    out += "~";
+  } else if (n.IsScalar()) {
+    Quote(n.text(), out);
+  } else if (n.IsSequence()) {
+    out += '[';
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      if (i) out += ", ";
+      Flow(n[i], out);
+    }
+    out += ']';
+  } else {
+    out += '{';
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      if (i) out += ", ";
+      Quote(n.key(i).text(), out);
+      out += ": ";
+      Flow(n.value(i), out);
+    }
+    out += '}';
+  }
+}
+
 }  // namespace
 
 std::string Settings::LoadFile(const std::string& path) {
@@ -77,9 +121,11 @@ std::string Settings::Apply(const Node& root, const std::string& path) {
         walk(v, key + ".");
       } else if (v.IsScalar()) {
         read[key] = v.text();
+      } else if (v.IsSequence()) {
+        Flow(v, read[key]);
       } else {
         error = path + ":" + std::to_string(v.line()) + ": setting '" + key +
-                "' must be a single value";
+                "' must be a single value or a list";
       }
     }
   };

@@ -63,23 +63,20 @@ bool HasRule(const FieldRule& r) {
 
 }  // namespace
 
-std::vector<std::string> CheckFieldRules(const std::string& file,
-                                         const std::vector<RuleSubject>& subjects) {
-  std::vector<std::string> errors;
-  for (const RuleSubject& s : subjects) {
-    const ClassInfo* info = s.component ? s.component->classInfo() : nullptr;
-    if (!info) continue;
-    for (const ClassInfo* cls = info; cls; cls = cls->base)
-      for (const FieldInfo& f : cls->fields) {
-        if (!HasRule(f.rule) || !f.read) continue;
-        const int written = s.fieldLine ? s.fieldLine(f.name) : 0;
-        const int line = written ? written : s.line;
-        for (const std::string& what : Problems(f, f.read(*s.component), *info, *s.component))
-          errors.push_back(file + ":" + std::to_string(line) + ": object '" + s.objectPath +
-                           "' component '" + info->name + "' field '" + f.name + "': " + what);
-      }
-  }
-  return errors;
+void CheckFieldRules(const std::string& file, const RuleSubject& s,
+                     std::vector<std::string>& errors) {
+  const ClassInfo* info = s.component ? s.component->classInfo() : nullptr;
+  if (!info) return;
+  for (const ClassInfo* cls = info; cls; cls = cls->base)
+    for (const FieldInfo& f : cls->fields) {
+      if (!HasRule(f.rule) || !f.read) continue;
+      const int written = s.fieldLine ? s.fieldLine(f.name) : 0;
+      const int line = written ? written : s.line;
+      for (const std::string& what : Problems(f, f.read(*s.component), *info, *s.component))
+        errors.push_back(file + ":" + std::to_string(line) + ": object '" +
+                         std::string(s.objectPath) + "' component '" + info->name + "' field '" +
+                         f.name + "': " + what);
+    }
 }
 
 }  // namespace eng

@@ -5,23 +5,26 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
 
 class Component;
 
+// One built component and where it stands in the file; borrowed for the length of one check, so
+// a scene's worth of components never needs copies of their paths.
 struct RuleSubject {
   const Component* component = nullptr;
-  std::string objectPath;
+  std::string_view objectPath;
   int line = 0;  // of the component, for fields the file leaves out
   // The line of a field written in the file, 0 when it is not there.
   std::function<int(const std::string& field)> fieldLine;
 };
 
-// Every broken rule, one line each: "file:line: object 'path' component 'Class' field 'name':
-// what is wrong". Empty when the scene holds what its classes require.
-std::vector<std::string> CheckFieldRules(const std::string& file,
-                                         const std::vector<RuleSubject>& subjects);
+// Appends every broken rule of the subject, one line each: "file:line: object 'path' component
+// 'Class' field 'name': what is wrong". Appends nothing when it holds what its class requires.
+void CheckFieldRules(const std::string& file, const RuleSubject& subject,
+                     std::vector<std::string>& errors);
 
 }  // namespace eng

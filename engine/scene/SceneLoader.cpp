@@ -8,10 +8,12 @@
 #include <map>
 #include <set>
 
+#include "engine/app/Settings.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldRules.h"
+#include "engine/scene/SettingRefs.h"
 #include "engine/scene/Yaml.h"
 
 namespace eng {
@@ -53,7 +55,8 @@ struct PendingFields {
 
 class Builder : public RefResolver {
  public:
-  Builder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+  Builder(World& world, std::string file)
+      : world_(world), file_(std::move(file)), refs_(world.settings(), kMaxExpandedBytes) {}
 
   SceneObject* FindObject(const std::string& path) override {
     return World::FindIn(roots, path, /*activeOnly=*/false);
@@ -309,26 +312,48 @@ class Builder : public RefResolver {
         Fail(node.key(i), ObjWhere(p.objectPath) + " component '" + info->name + "'",
              "unknown field '" + key + "'", line);
       const Node& value = node.value(i);
+      auto where = [&] {
+        return ObjWhere(p.objectPath) + " component '" + info->name + "' field '" + key + "'";
+      };
+      const int at = LineOf(value) ? LineOf(value) : line;
+      // Values taken from settings are checked as if written here, naming the settings read.
+      std::vector<std::string> keys;
+      Node resolved;
+      const Node* read = &value;
+      if (SettingRefs::In(value)) {
+        try {
+          resolved = refs_.Resolve(value, keys);
+        } catch (const ParseError& e) {
+          Fail(value, where(), e.what(), at);
+        }
+        read = &resolved;
+      }
       try {
-        f->parse(*p.component, value, ctx);
+        f->parse(*p.component, *read, ctx);
       } catch (const ParseError& e) {
-        Fail(value, ObjWhere(p.objectPath) + " component '" + info->name + "' field '" + key + "'",
-             e.what(), LineOf(value) ? LineOf(value) : line);
+        std::string from;
+        for (const std::string& k : keys) from += (from.empty() ? "" : ", ") + ("'" + k + "'");
+        Fail(value, where(),
+             keys.empty() ? e.what()
+                          : (keys.size() == 1 ? "setting " : "settings ") + from + ": " + e.what(),
+             at);
       }
     }
   }
 
   // The rules declared on the classes' fields, for every component at once.
   void CheckRules() {
-    std::vector<RuleSubject> subjects;
+    std::vector<std::string> errors;
     for (const auto& p : pending_) {
       const Node* node = p.node;
-      subjects.push_back({p.component, p.objectPath, p.line, [node](const std::string& field) {
-                            const Node* value = node->Find(field);
-                            return value ? LineOf(*value) : 0;
-                          }});
+      CheckFieldRules(file_,
+                      {p.component, p.objectPath, p.line,
+                       [node](const std::string& field) {
+                         const Node* value = node->Find(field);
+                         return value ? LineOf(*value) : 0;
+                       }},
+                      errors);
     }
-    std::vector<std::string> errors = CheckFieldRules(file_, subjects);
     if (errors.empty()) return;
     std::string all;
     for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
@@ -343,6 +368,7 @@ class Builder : public RefResolver {
   std::set<std::string> expanding_;
   std::vector<PendingFields> pending_;
   std::deque<Node> instances_;  // template copies, read again by ReadFields
+  SettingRefs refs_;
   std::size_t objects_ = 0;
   std::size_t expandedValues_ = 0;
   std::size_t expandedBytes_ = 0;

@@ -57,6 +57,7 @@ class TreeBuilder {
             throw Failure{line, std::string("unknown alias '") +
                                     reinterpret_cast<const char*>(ev.data.alias.anchor) + "'"};
           Spend(it->second.second, line);
+          SpendText(TextBytes(it->second.first), line);  // a long text aliased many times
           Node copy = it->second.first;
           Relines(copy, static_cast<int>(line));
           Add(std::move(copy), line);
@@ -65,6 +66,7 @@ class TreeBuilder {
         case YAML_SCALAR_EVENT: {
           Spend(1, line);
           const auto& s = ev.data.scalar;
+          SpendText(s.length, line);
           std::string text(reinterpret_cast<const char*>(s.value), s.length);
           const char* tag = reinterpret_cast<const char*>(s.tag);
           bool null = tag ? std::string_view(tag) == YAML_NULL_TAG
@@ -142,6 +144,19 @@ class TreeBuilder {
     nodes_ += n;
   }
 
+  void SpendText(std::size_t bytes, std::size_t line) {
+    if (bytes > limits_.maxTextBytes - std::min(textBytes_, limits_.maxTextBytes))
+      throw Failure{line, "more than " + std::to_string(limits_.maxTextBytes) +
+                              " bytes of text (aliases count at their full size)"};
+    textBytes_ += bytes;
+  }
+
+  static std::size_t TextBytes(const Node& n) {
+    std::size_t bytes = n.text().size();
+    for (const Node& c : n.items()) bytes += TextBytes(c);
+    return bytes;
+  }
+
   void Anchor(const yaml_char_t* anchor, const Node& n, std::size_t count) {
     if (!anchor) return;
     Spend(count, static_cast<std::size_t>(n.line()));
@@ -185,6 +200,7 @@ class TreeBuilder {
 
   const YamlLimits& limits_;
   std::size_t nodes_ = 0;
+  std::size_t textBytes_ = 0;
   Node root_;
   std::vector<Open> open_;
   std::vector<Node> scratch_;

@@ -12,9 +12,10 @@
 namespace eng {
 
 struct YamlLimits {
-  std::size_t maxBytes = std::size_t{32} << 20;  // of the text
-  int maxDepth = 64;                             // lists and mappings inside one another
-  std::size_t maxNodes = 4'000'000;              // every value, aliases at their expanded size
+  std::size_t maxBytes = std::size_t{32} << 20;      // of the text
+  int maxDepth = 64;                                 // lists and mappings inside one another
+  std::size_t maxNodes = 4'000'000;                  // every value, aliases at their expanded size
+  std::size_t maxTextBytes = std::size_t{64} << 20;  // of every text, aliases at their full size
 };
 
 // Parses text into out. Returns an error "label:line: what", empty on success (out untouched

@@ -258,7 +258,17 @@ int Runner::Start() {
 }
 
 int Runner::Launch() {
+  // The scenes folder's own settings first; a --settings file and `setting` steps go on top.
+  const std::string sceneSettings = (fs::path(options_.scenesDir) / "settings.yaml").string();
+  std::error_code noSceneSettings;
+  const bool withSceneSettings = fs::exists(sceneSettings, noSceneSettings);
   eng::Settings settings;
+  if (withSceneSettings) {
+    if (std::string e = settings.LoadFile(sceneSettings); !e.empty()) {
+      err_ << e << "\n";
+      return kExitUsage;
+    }
+  }
   if (!options_.settings.empty()) settings.LoadFile(options_.settings);
   const std::string storePath = StorePath(settings);
   if (options_.freshStore && storePath != ":memory:" && !launched_) {
@@ -290,6 +300,7 @@ int Runner::Launch() {
   for (const std::string& line : earlyErrors_) world_->log().Error(line);
   earlyErrors_.clear();
 
+  if (withSceneSettings) world_->settings().LoadFile(sceneSettings);
   if (!options_.settings.empty()) world_->settings().LoadFile(options_.settings);
   for (const auto& [key, value] : scriptSettings_) world_->settings().Set(key, value);
 
