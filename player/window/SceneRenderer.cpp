@@ -345,10 +345,10 @@ void SceneRenderer::DrawList(const Program& program, const std::vector<Item>& li
       // Outside the light's box (x and y within 1, z within -1..1 after `cull`) it casts
       // nothing that shows.
       const glm::vec3 c(*cull * glm::vec4(item.centre, 1.0f));
+      // A sphere's reach along each axis there: its radius times the length of that row.
+      const glm::mat3 rows = glm::transpose(glm::mat3(*cull));
       const glm::vec3 r =
-          glm::vec3(glm::length(glm::vec3((*cull)[0])), glm::length(glm::vec3((*cull)[1])),
-                    glm::length(glm::vec3((*cull)[2]))) *
-          item.radius;
+          glm::vec3(glm::length(rows[0]), glm::length(rows[1]), glm::length(rows[2])) * item.radius;
       if (glm::any(glm::greaterThan(glm::abs(c), glm::vec3(1.0f) + r))) continue;
     }
     if (backFaces) {
