@@ -129,8 +129,21 @@ else
   echo "web: libraries from the cache ($(cat "$PREFIX/versions"))"
 fi
 
+# The page's JavaScript minifier, at the version this emscripten was made with (npm's; Debian's
+# is years older than the JavaScript emscripten writes). Without it the page is built unminified.
+CLOSURE_DIR="$(dirname "$CACHE")/closure-20220104"
+CLOSURE="$CLOSURE_DIR/node_modules/google-closure-compiler/cli.js"
+if [ ! -f "$CLOSURE" ]; then
+  mkdir -p "$CLOSURE_DIR"
+  [ -f "$CLOSURE_DIR/package.json" ] || echo '{"private": true}' >"$CLOSURE_DIR/package.json"
+  (cd "$CLOSURE_DIR" &&
+    npm install --no-audit --no-fund google-closure-compiler@20220104.0.0 >/dev/null 2>&1) ||
+    echo "web: the closure compiler did not install; the page's JavaScript stays unminified"
+fi
+[ -f "$CLOSURE" ] || CLOSURE=""
+
 emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel -DFD_WEB_PREFIX="$PREFIX" \
-  -DFD_TESTS=OFF -DFD_BENCH=OFF -DFD_WERROR=OFF \
+  -DFD_TESTS=OFF -DFD_BENCH=OFF -DFD_WERROR=ON -DFD_WEB_CLOSURE="$CLOSURE" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$WEB_BUILD" -j"$JOBS"
 echo "web: page built in $WEB_BUILD/page"

@@ -203,7 +203,7 @@ std::string Runner::StorePath(eng::Settings& settings) const {
   return (fs::path(app.dataFolder()) / "prefs.db").string();
 }
 
-int Runner::Start() {
+int Runner::Prepare() {
   eng::RegisterEngineClasses(registry_);
   game::RegisterGameClasses(registry_);
   RegisterFixtureClasses(registry_);
@@ -355,40 +355,88 @@ bool Runner::Restart(const Step& step) {
 }
 
 int Runner::Run() {
-  int code = Start();
-  if (code < 0) {
-    try {
-      code = Play();
-    } catch (const std::exception& e) {
-      err_ << "runtime failure: " << e.what() << "\n";
-      code = kExitFailed;
+  if (Start())
+    while (Advance()) {
     }
-  }
+  return Finish();
+}
+
+bool Runner::Start() {
+  if (const int code = Prepare(); code >= 0) return End(code);
+  return true;
+}
+
+int Runner::Finish() {
   if (options_.dump && world_) out_ << DumpWorld(*world_) << std::flush;
-  return code;
+  return code_;
+}
+
+bool Runner::End(int code) {
+  done_ = true;
+  code_ = code;
+  framesLeft_ = 0;
+  walking_.reset();
+  return false;
 }
 
 void Runner::RunFrames(long long frames, bool stopOnQuit) {
-  for (long long i = 0; i < frames; ++i) {
-    if (stopped_ || (stopOnQuit && world_->quitRequested())) return;
-    world_->RunFrame(options_.step);
-    if (options_.onFrame && !options_.onFrame(*world_)) stopped_ = true;
-  }
+  framesLeft_ = frames;
+  framesStopOnQuit_ = stopOnQuit;
 }
 
-int Runner::Play() {
-  const bool scripted = options_.scriptText || !options_.script.empty();
-  for (const Step& step : script_.steps) {
-    if (stopped_) return kExitOk;
-    if (!Execute(step)) return kExitFailed;
+bool Runner::RunOneFrame() {
+  // A script step's frames fail that step; the free run's fail the run.
+  try {
+    world_->RunFrame(options_.step);
+    if (options_.onFrame && !options_.onFrame(*world_)) stopped_ = true;
+  } catch (const std::exception& e) {
+    if (current_)
+      Error(*current_, std::string("runtime failure: ") + e.what());
+    else
+      err_ << "runtime failure: " << e.what() << "\n";
+    return false;
   }
-  if (options_.runSeconds) {
-    RunFrames(FramesFor(*options_.runSeconds, options_.step), true);
-  } else if (!scripted) {
-    // Headless runs need an end even when the game never quits.
-    RunFrames(FramesFor(600.0, options_.step), true);
+  return true;
+}
+
+bool Runner::Advance() {
+  if (done_) return false;
+  for (;;) {
+    if (stopped_) return End(kExitOk);
+    if (walking_) {
+      const int walked = WalkFrame();
+      if (walked < 0) return End(kExitFailed);
+      if (walked > 0) return true;
+      walking_.reset();
+      continue;
+    }
+    if (framesLeft_ > 0) {
+      if (framesStopOnQuit_ && world_->quitRequested()) {
+        framesLeft_ = 0;
+        continue;
+      }
+      --framesLeft_;
+      return RunOneFrame() ? true : End(kExitFailed);
+    }
+    if (nextStep_ < script_.steps.size()) {
+      current_ = &script_.steps[nextStep_++];
+      if (!Execute(*current_)) return End(kExitFailed);
+      continue;
+    }
+    if (!freeRunQueued_) {
+      freeRunQueued_ = true;
+      current_ = nullptr;
+      const bool scripted = options_.scriptText || !options_.script.empty();
+      if (options_.runSeconds) {
+        RunFrames(FramesFor(*options_.runSeconds, options_.step), true);
+      } else if (!scripted) {
+        // Headless runs need an end even when the game never quits.
+        RunFrames(FramesFor(600.0, options_.step), true);
+      }
+      continue;
+    }
+    return End(kExitOk);
   }
-  return kExitOk;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,26 +547,31 @@ bool Runner::Walk(const Step& step) {
   eng::SceneObject* o = Object(step, step.path);
   eng::SceneObject* t = o ? Object(step, step.target) : nullptr;
   if (!t) return false;
-  const eng::ObjectHandle body = o->handle(), goal = t->handle();
-  const double speed = step.numbers.empty() ? 4.0 : step.numbers[0];
-  const long long limit = FramesFor(120.0, options_.step);
-  for (long long frame = 0;; ++frame) {
-    if (!body) return Error(step, "'" + step.path + "' was destroyed on the way");
-    if (!goal) return Error(step, "'" + step.target + "' was destroyed on the way");
-    const glm::vec3 from = body->transform().position(), to = goal->transform().position();
-    const float distance = glm::length(to - from);
-    if (distance <= 1e-4f) return true;
-    if (frame >= limit)
-      return Error(step, "did not reach '" + step.target + "' within 120 s (" +
-                             eng::FormatFloat(distance) + " m left)");
-    // The walk covers game time, as the game's own movement does.
-    const float reach = static_cast<float>(speed * options_.step * world_->timeScale());
-    body->transform().SetPosition(
-        distance <= reach + 1e-4f ? to : from + (to - from) * (reach / distance));
-    world_->RunFrame(options_.step);
-    if (options_.onFrame && !options_.onFrame(*world_)) stopped_ = true;
-    if (stopped_) return true;
+  walking_ = Walking{&step,       o->handle(),
+                     t->handle(), step.numbers.empty() ? 4.0 : step.numbers[0],
+                     0,           FramesFor(120.0, options_.step)};
+  return true;
+}
+
+int Runner::WalkFrame() {
+  Walking& w = *walking_;
+  const Step& step = *w.step;
+  if (!w.body) return Error(step, "'" + step.path + "' was destroyed on the way"), -1;
+  if (!w.goal) return Error(step, "'" + step.target + "' was destroyed on the way"), -1;
+  const glm::vec3 from = w.body->transform().position(), to = w.goal->transform().position();
+  const float distance = glm::length(to - from);
+  if (distance <= 1e-4f) return 0;
+  if (w.frame >= w.limit) {
+    Error(step, "did not reach '" + step.target + "' within 120 s (" + eng::FormatFloat(distance) +
+                    " m left)");
+    return -1;
   }
+  ++w.frame;
+  // The walk covers game time, as the game's own movement does.
+  const float reach = static_cast<float>(w.speed * options_.step * world_->timeScale());
+  w.body->transform().SetPosition(
+      distance <= reach + 1e-4f ? to : from + (to - from) * (reach / distance));
+  return RunOneFrame() ? 1 : -1;
 }
 
 bool Runner::Execute(const Step& step) {

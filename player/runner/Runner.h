@@ -1,6 +1,7 @@
 // The headless runner: builds the registry, store and world, loads the start scene, then plays
-// a script step by step on a fixed real step, or runs freely. The command line and the script
-// language are described in docs/scripts.md.
+// a script step by step on a fixed real step, or runs freely. It advances one frame per Advance()
+// call, so a loop the platform owns (the browser's frames) can drive it as well as Run() does.
+// The command line and the script language are described in docs/scripts.md.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
 #include "player/runner/Script.h"
 
@@ -74,20 +76,33 @@ class Runner {
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
-  // Runs to the end and returns the exit code.
+  // Runs to the end and returns the exit code: Start(), Advance() until it is false, Finish().
   int Run();
+
+  // Reads the script and settings and launches the start scene; false when the run has already
+  // ended (an unusable command line, script or scene: Finish() tells the code).
+  bool Start();
+  // Advances exactly one frame, executing the script's steps up to it; a step that waits N
+  // frames (or N frames' worth of seconds, or a walk of N frames) spans N calls. False, with
+  // no frame run, once the run has ended.
+  bool Advance();
+  // Prints the dump when asked for and returns the exit code; call once, after the last Advance().
+  int Finish();
+  bool done() const { return done_; }
   eng::World* world() const { return world_.get(); }
 
  private:
   friend struct StepActions;
   class Resolver;
 
-  int Start();
+  int Prepare();
   eng::RefResolver* resolver() const;
   int Launch();  // store, world, settings, build list and start scene, as a new process would
   bool Restart(const Step& step);
-  int Play();
+  // Queues frames for the following Advance() calls (the `wait` and `frames` steps).
   void RunFrames(long long frames, bool stopOnQuit);
+  bool RunOneFrame();  // false when the frame threw (reported)
+  bool End(int code);  // ends the run with this code; false, for Advance() to return
   bool Execute(const Step& step);
   bool Error(const Step& step, const std::string& message);
   bool Expect(const Step& step, bool ok, const std::string& expected, const std::string& found);
@@ -95,6 +110,7 @@ class Runner {
   eng::Component* ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls);
   bool Load(const Step& step);
   bool Walk(const Step& step);
+  int WalkFrame();  // 1: a frame ran, 0: arrived, -1: failed (reported)
   // Checks that a pointer could press the object's Button; returns why not, empty when it can.
   std::string Refusal(const std::string& path, eng::Button*& button);
   bool ButtonStep(const Step& step);
@@ -112,6 +128,22 @@ class Runner {
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
   bool stopped_ = false;                                             // onFrame ended the run
+
+  // Where the stepping is: the next script step, the frames queued, the walk under way.
+  std::size_t nextStep_ = 0;
+  const Step* current_ = nullptr;  // the step whose frames run; none for the free run
+  long long framesLeft_ = 0;
+  bool framesStopOnQuit_ = false;
+  bool freeRunQueued_ = false;
+  struct Walking {
+    const Step* step = nullptr;
+    eng::ObjectHandle body, goal;
+    double speed = 4.0;
+    long long frame = 0, limit = 0;
+  };
+  std::optional<Walking> walking_;
+  bool done_ = false;
+  int code_ = kExitOk;
 };
 
 }  // namespace runner

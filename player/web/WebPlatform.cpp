@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -17,44 +18,43 @@ namespace {
 
 // The store's folder goes to IndexedDB only through FS.syncfs; one runs at a time, and a request
 // during one runs once more after it, so the last commit always lands. The page's scripts (and
-// the browser test) read `Module.fdStoreIdle()`.
+// the browser test) read `Module['fdStoreIdle']()`.
 // clang-format off
-EM_ASYNC_JS(int, MountStoreJs, (const char* folder), {
+using LoadedFn = void (*)(void*, int);  // EM_JS reads plain parameter types only
+
+EM_JS(void, MountStoreJs, (const char* folder, LoadedFn done, void* arg), {
   const dir = UTF8ToString(folder);
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
   let busy = false, again = false;
-  Module.fdSyncs = 0;
-  Module.fdSyncStore = function() {
+  Module['fdSyncs'] = 0;
+  Module['fdSyncStore'] = function() {
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function(e) {
       busy = false;
       if (e) console.error('store sync failed: ' + e);
-      else Module.fdSyncs++;
-      if (again) { again = false; Module.fdSyncStore(); }
+      else Module['fdSyncs']++;
+      if (again) { again = false; Module['fdSyncStore'](); }
     });
   };
-  Module.fdStoreIdle = function() { return !busy && !again; };
+  Module['fdStoreIdle'] = function() { return !busy && !again; };
   // Hidden or closed pages may never draw again: whatever is still in memory goes now.
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') Module.fdSyncStore();
+    if (document.visibilityState === 'hidden') Module['fdSyncStore']();
   });
-  window.addEventListener('pagehide', function() { Module.fdSyncStore(); });
-  const error = await new Promise(function(resolve) { FS.syncfs(true, resolve); });
-  if (error) console.error('store load failed: ' + error);
-  return error ? 0 : 1;
+  window.addEventListener('pagehide', function() { Module['fdSyncStore'](); });
+  FS.syncfs(true, function(error) {
+    if (error) console.error('store load failed: ' + error);
+    dynCall('vii', done, [arg, error ? 0 : 1]);
+  });
 });
 
-EM_JS(void, SyncStoreJs, (), { Module.fdSyncStore(); });
-
-EM_ASYNC_JS(void, WaitForBrowserFrame, (), {
-  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
-});
+EM_JS(void, SyncStoreJs, (), { Module['fdSyncStore'](); });
 
 EM_JS(void, PublishJs, (const char* json, int first), {
-  Module.fdState = JSON.parse(UTF8ToString(json));
-  if (first) Module.fdFirstFrameMs = performance.now();
+  Module['fdState'] = JSON.parse(UTF8ToString(json));
+  if (first) Module['fdFirstFrameMs'] = performance.now();
 });
 // clang-format on
 
@@ -93,8 +93,19 @@ const char* KindName(window::WidgetKind kind) {
 
 }  // namespace
 
-std::string MountStore() {
-  return MountStoreJs(kStoreFolder) ? std::string() : "the browser's storage did not load";
+void MountStore(void (*loaded)(void* arg, bool ok), void* arg) {
+  // The callback crosses JavaScript as a table index; the pair travels in a heap cell.
+  struct Call {
+    void (*loaded)(void*, bool);
+    void* arg;
+  };
+  MountStoreJs(
+      kStoreFolder,
+      [](void* cell, int ok) {
+        std::unique_ptr<Call> call(static_cast<Call*>(cell));
+        call->loaded(call->arg, ok != 0);
+      },
+      new Call{loaded, arg});
 }
 
 WebFrame::WebFrame(SDL_Window* window) : window_(window) {
@@ -166,7 +177,6 @@ void WebFrame::End(eng::World& world, const std::vector<window::DrawnWidget>& dr
   }
   Publish(world, drawn);
   Fit();
-  WaitForBrowserFrame();
 }
 
 }  // namespace web

@@ -1,6 +1,6 @@
 // The page's side of the windowed player (built with emscripten only): the store on the
-// browser's persistent storage, the canvas fitted to the page, the frame handed back to the
-// browser, and what the page can read of the game (for its own scripts and the browser test).
+// browser's persistent storage, the canvas fitted to the page, and what the page can read of
+// the game (for its own scripts and the browser test).
 #pragma once
 
 #include <SDL.h>
@@ -22,9 +22,9 @@ namespace web {
 // Where the persistent storage is mounted; the store lives in it.
 inline constexpr const char* kStoreFolder = "/data";
 
-// Mounts the browser's persistent storage and loads what it holds; returns once it has, with an
-// error text (empty on success). Starts the syncs when the page is hidden or closed.
-std::string MountStore();
+// Mounts the browser's persistent storage and starts loading what it holds; `loaded` is called
+// once it has (ok false: it did not load). Starts the syncs when the page is hidden or closed.
+void MountStore(void (*loaded)(void* arg, bool ok), void* arg);
 
 class WebFrame {
  public:
@@ -32,8 +32,7 @@ class WebFrame {
   explicit WebFrame(SDL_Window* window);
 
   // After a frame is drawn: syncs the store when it committed (at most one sync runs; commits
-  // during it start one more when it ends), publishes the state, refits the canvas, and waits
-  // for the browser's next frame.
+  // during it start one more when it ends), publishes the state and refits the canvas.
   void End(eng::World& world, const std::vector<window::DrawnWidget>& drawn);
 
  private:

@@ -806,30 +806,56 @@ bool Player::Frame(eng::World& world) {
 
 // ---------------------------------------------------------------------------------------------
 
-int RunWindowed(runner::Options options, const WindowOptions& window, std::ostream& out,
-                std::ostream& err, bool* opened) {
-  runner::Options windowed = options;
+WindowedRun::WindowedRun(runner::Options options, const WindowOptions& window, std::ostream& out,
+                         std::ostream& err)
+    : options_(std::move(options)), window_(window), out_(out), err_(err) {}
+
+WindowedRun::~WindowedRun() {
+  // The world goes before the window it was drawn in.
+  runner_.reset();
+  player_.reset();
+}
+
+bool WindowedRun::Start(bool* opened) {
+  runner::Options windowed = options_;
   // A window plays until it is closed unless a script or a run time says otherwise; offscreen,
   // nobody closes it, so an open-ended run keeps the runner's limit.
-  const bool openEnded = !options.runSeconds && !options.scriptText && options.script.empty();
-  if (openEnded && !window.offscreen) windowed.runSeconds = 1e9;
-  auto player = std::make_unique<Player>(windowed, window, openEnded && !window.screenshots.empty(),
-                                         out, err);
+  const bool openEnded = !options_.runSeconds && !options_.scriptText && options_.script.empty();
+  if (openEnded && !window_.offscreen) windowed.runSeconds = 1e9;
+  player_ = std::make_unique<Player>(windowed, window_, openEnded && !window_.screenshots.empty(),
+                                     out_, err_);
   std::string why;
-  if (!player->Open(why)) {
-    player.reset();
-    err << "familydays: " << why << "; running headless\n";
+  if (!player_->Open(why)) {
+    player_.reset();
+    err_ << "familydays: " << why << "; running headless\n";
     if (opened) *opened = false;
-    runner::Runner headless(options, out, err);
-    return headless.Run();
+    runner_ = std::make_unique<runner::Runner>(options_, out_, err_);
+    return runner_->Start();
   }
   if (opened) *opened = true;
-  Player* p = player.get();
+  Player* p = player_.get();
   windowed.onFrame = [p](eng::World& world) { return p->Frame(world); };
-  runner::Runner r(windowed, out, err);
-  const int code = r.Run();
-  p->Finish(r.world());
+  runner_ = std::make_unique<runner::Runner>(windowed, out_, err_);
+  return runner_->Start();
+}
+
+bool WindowedRun::Advance() {
+  return runner_->Advance();
+}
+
+int WindowedRun::Finish() {
+  const int code = runner_->Finish();
+  if (player_) player_->Finish(runner_->world());
   return code;
+}
+
+int RunWindowed(runner::Options options, const WindowOptions& window, std::ostream& out,
+                std::ostream& err, bool* opened) {
+  WindowedRun run(std::move(options), window, out, err);
+  if (run.Start(opened))
+    while (run.Advance()) {
+    }
+  return run.Finish();
 }
 
 int Main(int argc, char** argv) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace window {
 
 struct DrawnWidget;
+class Player;
 
 struct WindowOptions {
   int width = 1280;
@@ -48,5 +50,30 @@ int Main(int argc, char** argv);
 // and runs headless; `opened` tells which happened.
 int RunWindowed(runner::Options options, const WindowOptions& window, std::ostream& out,
                 std::ostream& err, bool* opened = nullptr);
+
+// The same run one frame at a time, for a loop the platform owns (the browser's frames):
+// RunWindowed is Start(), Advance() until it is false, Finish().
+class WindowedRun {
+ public:
+  WindowedRun(runner::Options options, const WindowOptions& window, std::ostream& out,
+              std::ostream& err);
+  ~WindowedRun();
+  WindowedRun(const WindowedRun&) = delete;
+  WindowedRun& operator=(const WindowedRun&) = delete;
+
+  // Opens the window (headless when it cannot, as RunWindowed) and starts the runner; false
+  // when the run has already ended.
+  bool Start(bool* opened = nullptr);
+  bool Advance();  // one frame, drawn; false once the run has ended
+  int Finish();    // the dump, the missed screenshots, the recording; the exit code
+
+ private:
+  runner::Options options_;
+  WindowOptions window_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<Player> player_;
+  std::unique_ptr<runner::Runner> runner_;
+};
 
 }  // namespace window

@@ -41,6 +41,11 @@ while IFS= read -r script; do
 done < <(find tests -name '*.play' | sort)
 
 echo "== the page in headless Chromium =="
+# For bench/README.md: the page's files as a browser fetches them compressed.
+for f in index.wasm index.js index.data; do
+  printf 'size  %s: %s B gzip (%s B raw)\n' "$f" "$(gzip -9c "$WEB/page/$f" | wc -c)" \
+    "$(wc -c <"$WEB/page/$f")"
+done
 # puppeteer-core only (it downloads no browser); the system's Chromium does the work.
 DRIVER="${XDG_CACHE_HOME:-$HOME/.cache}/familydays/web/driver"
 if [ ! -d "$DRIVER/node_modules/puppeteer-core" ]; then
