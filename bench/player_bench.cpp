@@ -37,6 +37,7 @@ wait 10.2
 frames 1
 click Levels/Level0/Cutscene/Skip
 click UI/ObjectivePanel/Start
+walk Player to Levels/Level0/RidePos
 click UI/Controls/WalkControls/Ride
 axis Vertical 1
 axis Horizontal 0.3

@@ -40,6 +40,8 @@ void RegisterUiClasses(Registry& reg) {
   reg.Class<Scrollbar>("Scrollbar")
       .Field("value", &Scrollbar::value)
       .Field("size", &Scrollbar::size)
+      .Field("content", &Scrollbar::content)
+      .Field("vertical", &Scrollbar::vertical)
       .Field("onValueChanged", &Scrollbar::onValueChanged)
       .Op("SetValue", &Scrollbar::SetValue);
 }

@@ -101,6 +101,10 @@ void Scrollbar::SetValue(float v) {
   onValueChanged.Invoke();
 }
 
+float Scrollbar::Offset(float contentLength, float viewLength) const {
+  return contentLength > viewLength ? (contentLength - viewLength) * value : 0.0f;
+}
+
 void Scrollbar::OnWake() {
   value = Clamp(value, 0.0f, 1.0f);
   size = Clamp(size, 0.0f, 1.0f);

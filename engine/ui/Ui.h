@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 
 namespace eng {
 
@@ -115,14 +116,23 @@ class Slider : public Component {
   float Constrain(float v) const;
 };
 
+// A scrollbar, optionally over a content object: 0 shows the content from its start, 1 scrolled
+// to its end, along the bar's direction. What is drawn takes its place from `value` (the windowed
+// player lays out the content's children in a row, or a column when `vertical`, clipped to the
+// content's own rectangle); the value only changes through SetValue.
 class Scrollbar : public Component {
  public:
   float value = 0.0f;  // 0..1
-  float size = 0.2f;   // handle length as a fraction of the track
+  float size = 0.2f;   // handle length as a fraction of the track, when there is no content
+  Handle<SceneObject> content;  // what the bar scrolls (empty: nothing moves)
+  bool vertical = false;        // scrolls from top to bottom instead of left to right
   Event onValueChanged;
 
   // Clamps to 0..1; notifies only when the value changed.
   void SetValue(float v);
+  // How far the content moves back at the current value: the part of `contentLength` that does
+  // not fit in `viewLength`, times the value (0 when it all fits).
+  float Offset(float contentLength, float viewLength) const;
   void OnWake() override;
 };
 

@@ -85,6 +85,8 @@ const char* KindName(window::WidgetKind kind) {
       return "scrollbar";
     case window::WidgetKind::Image:
       return "image";
+    case window::WidgetKind::ScrollView:
+      return "scrollview";
   }
   return "?";
 }

@@ -5,6 +5,8 @@
 #include <SDL_opengl.h>
 #include <SDL_opengl_glext.h>
 
+#include <string>
+
 namespace window {
 
 #define FD_GL_FUNCTIONS(X)                                     \
@@ -25,6 +27,7 @@ namespace window {
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
   X(PFNGLUNIFORM4FVPROC, Uniform4fv)                           \
   X(PFNGLUNIFORM3FVPROC, Uniform3fv)                           \
+  X(PFNGLUNIFORM2FVPROC, Uniform2fv)                           \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
   X(PFNGLUNIFORM1FPROC, Uniform1f)                             \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
@@ -47,7 +50,8 @@ namespace window {
   X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
-  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)
 
 struct GlApi {
 #define FD_GL_MEMBER(type, name) type name = nullptr;
@@ -56,5 +60,10 @@ struct GlApi {
   // Fills every entry from the current context; false (naming the first missing one) on failure.
   bool Load(const char** missing);
 };
+
+// Builds a program from GLSL ES 3.00 bodies (the version line is added for the platform, then
+// `defines`). 0, with `error` set, when a stage does not compile or the program does not link.
+unsigned CompileProgram(const GlApi& gl, const char* vs, const char* fs, const char* defines,
+                        std::string* error);
 
 }  // namespace window

@@ -9,48 +9,64 @@
 #include "engine/kits/ArcadeVehicle.h"
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
+#include "player/window/SpriteArt.h"
 
 namespace window {
 
 namespace {
 
-// GLSL ES 3.00 with a desktop 3.30 header swapped in: the same text runs on both.
+// GLSL ES 3.00 with a desktop 3.30 header swapped in: the same text runs on both. The light is
+// worked out per vertex: the primitives' faces are flat or finely divided, so it looks the same
+// as per pixel and leaves the pixels nearly nothing to do.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+out vec4 vColor;
+#ifdef SHADOWS
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
+out vec3 vLit;  // what the light adds where it is not shadowed
 out vec4 vLight;
+out float vBias;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
-  vNormal = mat3(uModel) * aNormal;
+  float diffuse = max(dot(normalize(mat3(uModel) * aNormal), -uLightDir), 0.0);
+#ifdef SHADOWS
+  vColor = vec4(uColor.rgb * 0.5, uColor.a);
+  vLit = uColor.rgb * (0.5 * diffuse);
   vLight = uLightViewProj * world;
+  vBias = 0.002 + 0.006 * (1.0 - diffuse);  // more where the light grazes the surface
+#else
+  vColor = vec4(uColor.rgb * (0.5 + 0.5 * diffuse), uColor.a);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(
 precision mediump float;
-in vec3 vNormal;
-in vec4 vLight;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform int uShadows;
-uniform sampler2D uShadowMap;
+in vec4 vColor;
+#ifdef SHADOWS
+in vec3 vLit;
+in highp vec4 vLight;
+in float vBias;
+uniform highp sampler2D uShadowMap;
+#endif
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
+#ifdef SHADOWS
+  highp vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   float lit = 1.0;
-  if (uShadows == 1 && diffuse > 0.0) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    float bias = 0.002 + 0.006 * (1.0 - diffuse);  // more where the light grazes the surface
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-      lit = p.z - bias > texture(uShadowMap, p.xy).r ? 0.35 : 1.0;
-  }
-  fragColor = vec4(uColor.rgb * (0.5 + 0.5 * diffuse * lit), uColor.a);
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+    lit = p.z - vBias > texture(uShadowMap, p.xy).r ? 0.35 : 1.0;
+  fragColor = vec4(vColor.rgb + vLit * lit, vColor.a);
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
@@ -67,7 +83,33 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Sprites: the unit quad (x and y from -0.5 to 0.5) carries its picture, top row up.
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec2 vUv;
+void main() {
+  vUv = vec2(aPos.x + 0.5, 0.5 - aPos.y);
+  gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uMap;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uMap, vUv) * uColor;
+  if (c.a < 0.02) discard;  // keeps clear corners out of the depth buffer
+  fragColor = c;
+}
+)";
+
 constexpr int kShadowSize = 1024;
+constexpr int kSpriteArtSize = 64;
 const glm::vec3 kLightDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
 
 enum MeshIndex { kCube, kSphere, kCapsule, kCylinder, kPlane, kQuad, kMeshCount };
@@ -115,61 +157,38 @@ void Hemisphere(std::vector<glm::vec4>& profile, float radius, float centre, boo
   }
 }
 
-unsigned Compile(const GlApi& gl, const char* vs, const char* fs, std::string* error) {
-  auto stage = [&](GLenum kind, const char* body) -> unsigned {
-#ifdef __EMSCRIPTEN__
-    std::string text = "#version 300 es\n";
-#else
-    std::string text = "#version 330 core\n";
-#endif
-    text += body;
-    const char* src = text.c_str();
-    unsigned s = gl.CreateShader(kind);
-    gl.ShaderSource(s, 1, &src, nullptr);
-    gl.CompileShader(s);
-    int ok = 0;
-    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-      if (error) *error = std::string("shader: ") + log;
-      gl.DeleteShader(s);
-      return 0;
-    }
-    return s;
-  };
-  unsigned v = stage(GL_VERTEX_SHADER, vs);
-  unsigned f = v ? stage(GL_FRAGMENT_SHADER, fs) : 0;
-  if (!f) return 0;
-  unsigned p = gl.CreateProgram();
-  gl.AttachShader(p, v);
-  gl.AttachShader(p, f);
-  gl.LinkProgram(p);
-  gl.DeleteShader(v);
-  gl.DeleteShader(f);
-  int ok = 0;
-  gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
-    if (error) *error = std::string("program: ") + log;
-    gl.DeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 glm::mat4 Unscaled(const eng::Transform& t) {
   return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }
 
+float LargestScale(const glm::mat4& m) {
+  return std::max(
+      {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
 }  // namespace
+
+bool SceneRenderer::Program::Build(const GlApi& gl, const char* vs, const char* fs,
+                                   const char* defines, std::string* error) {
+  id = CompileProgram(gl, vs, fs, defines, error);
+  if (!id) return false;
+  viewProj = gl.GetUniformLocation(id, "uViewProj");
+  model = gl.GetUniformLocation(id, "uModel");
+  color = gl.GetUniformLocation(id, "uColor");
+  lightDir = gl.GetUniformLocation(id, "uLightDir");
+  lightViewProj = gl.GetUniformLocation(id, "uLightViewProj");
+  map = gl.GetUniformLocation(id, "uShadowMap");
+  if (map < 0) map = gl.GetUniformLocation(id, "uMap");
+  return true;
+}
 
 bool SceneRenderer::Init(const GlApi& gl, std::string* error) {
   gl_ = &gl;
-  program_ = Compile(gl, kVertex, kFragment, error);
-  shadowProgram_ = program_ ? Compile(gl, kShadowVertex, kShadowFragment, error) : 0;
-  if (!shadowProgram_) return false;
+  if (!lit_.Build(gl, kVertex, kFragment, "", error) ||
+      !litShadowed_.Build(gl, kVertex, kFragment, "#define SHADOWS\n", error) ||
+      !shadow_.Build(gl, kShadowVertex, kShadowFragment, "", error) ||
+      !sprite_.Build(gl, kSpriteVertex, kSpriteFragment, "", error))
+    return false;
 
   // The primitives at the sizes scene authors expect: a unit cube, a sphere of diameter 1, a
   // capsule and a cylinder 2 high and 1 across, a 10 x 10 plane and a unit quad facing -z.
@@ -200,8 +219,8 @@ bool SceneRenderer::Init(const GlApi& gl, std::string* error) {
 
   Builder cylinder;
   cylinder.Lathe({{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, 20);
-  cylinder.Lathe({{0.0f, 1.0f, 0, 1}, {0.5f, 1.0f, 0, 1}}, 20);
-  cylinder.Lathe({{0.5f, -1.0f, 0, -1}, {0.0f, -1.0f, 0, -1}}, 20);
+  cylinder.Lathe({{0.5f, 1.0f, 0, 1}, {0.0f, 1.0f, 0, 1}}, 20);
+  cylinder.Lathe({{0.0f, -1.0f, 0, -1}, {0.5f, -1.0f, 0, -1}}, 20);
   Upload(meshes_[kCylinder], cylinder.v, cylinder.i);
 
   Builder plane;
@@ -211,6 +230,7 @@ bool SceneRenderer::Init(const GlApi& gl, std::string* error) {
   Builder quad;
   quad.Face({0, 0, 0}, {0, 0.5f, 0}, {0.5f, 0, 0});
   Upload(meshes_[kQuad], quad.v, quad.i);
+  for (int closed : {kCube, kSphere, kCapsule, kCylinder}) meshes_[closed].closed = true;
   return true;
 }
 
@@ -221,8 +241,9 @@ SceneRenderer::~SceneRenderer() {
     gl_->DeleteBuffers(1, &m.vbo);
     gl_->DeleteBuffers(1, &m.ibo);
   }
-  if (program_) gl_->DeleteProgram(program_);
-  if (shadowProgram_) gl_->DeleteProgram(shadowProgram_);
+  for (const Program* p : {&lit_, &litShadowed_, &shadow_, &sprite_})
+    if (p->id) gl_->DeleteProgram(p->id);
+  for (const auto& [name, texture] : textures_) glDeleteTextures(1, &texture);
   if (shadowFbo_) gl_->DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (lowFbo_) gl_->DeleteFramebuffers(1, &lowFbo_);
@@ -250,43 +271,117 @@ void SceneRenderer::Upload(Mesh& mesh, const std::vector<float>& vertices,
   gl.EnableVertexAttribArray(1);
   gl.BindVertexArray(0);
   mesh.count = static_cast<int>(indices.size());
+  for (std::size_t k = 0; k + 5 < vertices.size(); k += 6)
+    mesh.radius = std::max(mesh.radius,
+                           glm::length(glm::vec3(vertices[k], vertices[k + 1], vertices[k + 2])));
 }
 
-void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye) {
+unsigned SceneRenderer::SpriteTexture(const std::string& name) {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  const SpriteImage art = MakeSpriteArt(name, kSpriteArtSize);
+  unsigned texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, art.size, art.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               art.rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  textures_.emplace(name, texture);
+  return texture;
+}
+
+void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::mat4& pose) {
   items_.clear();
+  sprites_.clear();
   world.ForEachActive([&](eng::SceneObject& o) {
     for (eng::MeshRenderer* r : o.GetComponents<eng::MeshRenderer>()) {
       if (!r->enabled()) continue;
       const glm::mat4 model = o.transform().localToWorld();
-      items_.push_back({model, r->drawColor(), static_cast<int>(r->shape)});
+      const int mesh = static_cast<int>(r->shape);
+      const Mesh& m = meshes_[static_cast<std::size_t>(mesh)];
+      // Nearest first by the distance to the bounding box: a floor comes before the ground under
+      // it, the ground before what lies beyond.
+      const glm::vec3 local(glm::inverse(model) * glm::vec4(eye, 1.0f));
+      const glm::vec3 nearest(model * glm::vec4(glm::clamp(local, -m.half, m.half), 1.0f));
+      const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+      items_.push_back({model, r->drawColor(), glm::vec3(model[3]), m.radius * LargestScale(model),
+                        glm::length(nearest - eye), mesh, 0, mirrored});
     }
     for (eng::SpriteRenderer* s : o.GetComponents<eng::SpriteRenderer>()) {
       if (!s->enabled()) continue;
-      // Sprites face the camera, keeping their own scale.
+      // Sprites face the camera, upright on the screen, keeping their own scale.
       const glm::vec3 p = o.transform().position();
       const glm::vec3 scale = o.transform().lossyScale();
-      glm::mat4 face = glm::inverse(glm::lookAt(p, eye, glm::vec3(0, 1, 0)));
-      items_.push_back({glm::scale(face, glm::vec3(s->flipX ? -scale.x : scale.x, scale.y, 1.0f)),
-                        s->color, kQuad});
+      const glm::mat4 model{glm::vec4(glm::vec3(pose[0]) * (s->flipX ? -scale.x : scale.x), 0.0f),
+                            glm::vec4(glm::vec3(pose[1]) * scale.y, 0.0f), pose[2],
+                            glm::vec4(p, 1.0f)};
+      const float radius = meshes_[kQuad].radius * std::max(scale.x, scale.y);
+      sprites_.push_back({model, s->color, p, radius, glm::length(p - eye), kQuad,
+                          SpriteTexture(s->sprite), false});
     }
   });
+  std::sort(items_.begin(), items_.end(),
+            [](const Item& a, const Item& b) { return a.key < b.key; });
+  // Blended, so farthest first.
+  std::sort(sprites_.begin(), sprites_.end(),
+            [](const Item& a, const Item& b) { return a.key > b.key; });
 }
 
-void SceneRenderer::DrawItems(unsigned program, const glm::mat4& viewProj, bool colors) {
+void SceneRenderer::DrawList(const Program& program, const std::vector<Item>& list,
+                             const glm::mat4& viewProj, bool colors, const glm::mat4* cull,
+                             bool backFaces) {
   const GlApi& gl = *gl_;
-  gl.UseProgram(program);
-  gl.UniformMatrix4fv(gl.GetUniformLocation(program, "uViewProj"), 1, GL_FALSE,
-                      glm::value_ptr(viewProj));
-  const int modelAt = gl.GetUniformLocation(program, "uModel");
-  const int colorAt = colors ? gl.GetUniformLocation(program, "uColor") : -1;
-  for (const Item& item : items_) {
-    gl.UniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(item.model));
-    if (colors) gl.Uniform4fv(colorAt, 1, glm::value_ptr(item.color));
-    const Mesh& m = meshes_[static_cast<std::size_t>(item.mesh)];
-    gl.BindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+  int culling = -1;  // 0 off, 1 on, 2 on and mirrored
+  gl.UseProgram(program.id);
+  gl.UniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  int bound = -1;
+  unsigned texture = 0;
+  for (const Item& item : list) {
+    if (cull) {
+      // Outside the light's box (x and y within 1, z within -1..1 after `cull`) it casts
+      // nothing that shows.
+      const glm::vec3 c(*cull * glm::vec4(item.centre, 1.0f));
+      // A sphere's reach along each axis there: its radius times the length of that row.
+      const glm::mat3 rows = glm::transpose(glm::mat3(*cull));
+      const glm::vec3 r =
+          glm::vec3(glm::length(rows[0]), glm::length(rows[1]), glm::length(rows[2])) * item.radius;
+      if (glm::any(glm::greaterThan(glm::abs(c), glm::vec3(1.0f) + r))) continue;
+    }
+    if (backFaces) {
+      const Mesh& m = meshes_[static_cast<std::size_t>(item.mesh)];
+      const int want = !m.closed ? 0 : item.mirrored ? 2 : 1;
+      if (want != culling) {
+        if (want == 0) {
+          glDisable(GL_CULL_FACE);
+        } else {
+          if (culling <= 0) glEnable(GL_CULL_FACE);
+          // The view turns the runtime's left-handed world into GL's right-handed one, so the
+          // meshes' outward (counter-clockwise) faces arrive clockwise on the screen.
+          glFrontFace(want == 1 ? GL_CW : GL_CCW);
+        }
+        culling = want;
+      }
+    }
+    gl.UniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (colors) gl.Uniform4fv(program.color, 1, glm::value_ptr(item.color));
+    if (item.texture && item.texture != texture) {
+      texture = item.texture;
+      glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    if (item.mesh != bound) {
+      bound = item.mesh;
+      gl.BindVertexArray(meshes_[static_cast<std::size_t>(item.mesh)].vao);
+    }
+    glDrawElements(GL_TRIANGLES, meshes_[static_cast<std::size_t>(item.mesh)].count,
+                   GL_UNSIGNED_INT, nullptr);
   }
   gl.BindVertexArray(0);
+  if (culling > 0) glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void SceneRenderer::EnsureShadowMap() {
@@ -333,6 +428,8 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   hadCamera_ = camera != nullptr;
   glViewport(0, 0, width, height);
   if (!camera) {
+    items_.clear();
+    sprites_.clear();
     viewProjection_ = glm::mat4(1.0f);
     glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -377,12 +474,13 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, 0.3f, 1000.0f);
   viewProjection_ = proj * viewM;
 
-  Collect(world, eye);
+  Collect(world, eye, pose);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
 
-  // Shadows: depth from the light over a box around the look point.
+  // Shadows: depth from the light over a box around the look point, from what lies in it.
   glm::mat4 lightViewProj(1.0f);
   const bool shadows = quality >= 3;
   if (shadows) {
@@ -395,7 +493,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    DrawItems(shadowProgram_, lightViewProj, false);
+    DrawList(shadow_, items_, lightViewProj, false, &lightViewProj, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -412,15 +510,27 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   const glm::vec4 bg = camera->background;
   glClearColor(bg.x, bg.y, bg.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  gl.UseProgram(program_);
-  gl.Uniform3fv(gl.GetUniformLocation(program_, "uLightDir"), 1, glm::value_ptr(kLightDir));
-  gl.UniformMatrix4fv(gl.GetUniformLocation(program_, "uLightViewProj"), 1, GL_FALSE,
-                      glm::value_ptr(lightViewProj));
-  gl.Uniform1i(gl.GetUniformLocation(program_, "uShadows"), shadows ? 1 : 0);
-  gl.Uniform1i(gl.GetUniformLocation(program_, "uShadowMap"), 0);
+  const Program& lit = shadows ? litShadowed_ : lit_;
+  gl.UseProgram(lit.id);
+  gl.Uniform3fv(lit.lightDir, 1, glm::value_ptr(kLightDir));
   gl.ActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
-  DrawItems(program_, viewProjection_, true);
+  if (shadows) {
+    gl.UniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    gl.Uniform1i(lit.map, 0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  }
+  DrawList(lit, items_, viewProjection_, true, nullptr, true);
+
+  if (!sprites_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    gl.UseProgram(sprite_.id);
+    gl.Uniform1i(sprite_.map, 0);
+    DrawList(sprite_, sprites_, viewProjection_, true, nullptr, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   if (low) {
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);

@@ -1,10 +1,16 @@
 // Draws the 3D world from the camera that draws (the enabled camera of greatest depth): every
-// mesh renderer's primitive in its colour under one directional light, sprites as quads facing
-// the camera. Quality 3 adds shadows; quality 1 draws at half resolution and scales up.
+// mesh renderer's primitive in its colour under one directional light, sprites as textured quads
+// facing the camera (pictures made from their names, see SpriteArt). Quality 3 adds shadows;
+// quality 1 draws at half resolution and scales up.
+//
+// The software renderer the player meets most (no GPU) pays for every pixel shaded, so opaque
+// primitives go nearest first (the depth test then rejects what lies behind before shading),
+// lighting is worked out per vertex, and the shadow lookup is compiled in only at quality 3.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "player/window/Gl.h"
@@ -33,28 +39,50 @@ class SceneRenderer {
   // The last frame's world-to-clip matrix (identity when no camera drew).
   const glm::mat4& viewProjection() const { return viewProjection_; }
   bool hadCamera() const { return hadCamera_; }
+  // What the last frame drew: primitives and sprites, and sprite pictures made so far.
+  int drawnItems() const { return static_cast<int>(items_.size() + sprites_.size()); }
+  int spritesDrawn() const { return static_cast<int>(sprites_.size()); }
+  int spriteTextures() const { return static_cast<int>(textures_.size()); }
 
  private:
   struct Mesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
+    float radius = 0.0f;   // of the unit mesh's bounding sphere
+    glm::vec3 half{0.0f};  // of its bounding box, centred on the origin
+    bool closed = false;   // back faces never show, so they are culled
   };
   struct Item {
     glm::mat4 model;
     glm::vec4 color;
+    glm::vec3 centre;  // world bounding sphere
+    float radius;
+    float key;  // draw order: nearest first for primitives, farthest first for sprites
     int mesh;
+    unsigned texture;
+    bool mirrored;  // a negative scale turns the faces' winding round
+  };
+  // A program and the places of its uniforms.
+  struct Program {
+    unsigned id = 0;
+    int viewProj = -1, model = -1, color = -1, lightDir = -1, lightViewProj = -1, map = -1;
+    bool Build(const GlApi& gl, const char* vs, const char* fs, const char* defines,
+               std::string* error);
   };
 
   void Upload(Mesh& mesh, const std::vector<float>& vertices, const std::vector<unsigned>& indices);
-  void Collect(eng::World& world, const glm::vec3& eye);
-  void DrawItems(unsigned program, const glm::mat4& viewProj, bool colors);
+  void Collect(eng::World& world, const glm::vec3& eye, const glm::mat4& pose);
+  void DrawList(const Program& program, const std::vector<Item>& list, const glm::mat4& viewProj,
+                bool colors, const glm::mat4* cull, bool backFaces);
+  unsigned SpriteTexture(const std::string& name);
   void EnsureShadowMap();
   void EnsureLowRes(int width, int height);
 
   const GlApi* gl_ = nullptr;
-  unsigned program_ = 0, shadowProgram_ = 0;
+  Program lit_, litShadowed_, shadow_, sprite_;
   std::vector<Mesh> meshes_;
-  std::vector<Item> items_;
+  std::vector<Item> items_, sprites_;
+  std::unordered_map<std::string, unsigned> textures_;  // sprite name -> its picture, made once
   glm::mat4 viewProjection_{1.0f};
   bool hadCamera_ = false;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;

@@ -121,6 +121,8 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
                      const eng::SceneObject* hover, const eng::SceneObject* held) {
   drawn_.clear();
   cards_ = 0;
+  scrollbars_.clear();
+  nextShown_.clear();
   window_ = windowSize;
   scale_ = std::max(0.25f, windowSize.y / kReferenceHeight);
   hover_ = hover;
@@ -135,6 +137,8 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
     auto* canvas = o.GetComponent<eng::Canvas>();
     if (canvas && canvas->enabled() && eng::ShownOnCanvas(o))
       layers.push_back({canvas->sortOrder, layers.size(), &o});
+    for (eng::Scrollbar* bar : o.GetComponents<eng::Scrollbar>())
+      if (bar->enabled() && bar->content) scrollbars_.push_back(bar);
   });
   std::stable_sort(layers.begin(), layers.end(),
                    [](const Layer& a, const Layer& b) { return a.order < b.order; });
@@ -143,10 +147,70 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
     if (layer.root->GetComponent<eng::UiRect>()) box = RectOf(*layer.root);
     Node(list, *layer.root, box, 0);
   }
+  shown_.swap(nextShown_);
+}
+
+eng::Scrollbar* UiPainter::ScrollbarFor(const eng::SceneObject& content) const {
+  for (eng::Scrollbar* bar : scrollbars_)
+    if (bar->content.get() == &content) return bar;
+  return nullptr;
+}
+
+void UiPainter::Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrollbar& bar, Box view,
+                         int depth) {
+  const std::vector<eng::SceneObject*> cells = ShownChildren(content);
+  const float gap = 10.0f * scale_;
+  const bool vertical = bar.vertical;
+  const int axis = vertical ? 1 : 0;
+  const float viewLength = view.size()[axis];
+  // Across a row each cell keeps a width a caption fits in; down a column, its own height.
+  std::vector<float> lengths;
+  const float even = cells.empty() ? 0.0f
+                                   : (viewLength - gap * static_cast<float>(cells.size() - 1)) /
+                                         static_cast<float>(cells.size());
+  float total = 0.0f;
+  for (eng::SceneObject* c : cells) {
+    lengths.push_back(vertical ? Height(*c) : std::max(even, 150.0f * scale_));
+    total += lengths.back() + gap;
+  }
+  total = std::max(0.0f, total - gap);
+  const float offset = bar.Offset(total, viewLength);
+  nextShown_.emplace_back(bar.object().handle(),
+                          total > viewLength && total > 0.0f ? viewLength / total : 1.0f);
+
+  drawn_.push_back({bar.object().handle(), WidgetKind::ScrollView, view, vertical, 0.0f,
+                    std::max(0.0f, total - viewLength)});
+  const std::size_t first = drawn_.size();
+  list.PushClipRect(V(view.min), V(view.max), true);
+  float at = view.min[axis] - offset;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    Box cell = view;
+    cell.min[axis] = at;
+    cell.max[axis] = at + lengths[k];
+    at += lengths[k] + gap;
+    if (cell.max[axis] <= view.min[axis] || cell.min[axis] >= view.max[axis]) continue;
+    Node(list, *cells[k], cell, depth + 1);
+  }
+  list.PopClipRect();
+  // Only the visible part of a widget takes the pointer.
+  std::size_t keep = first;
+  for (std::size_t i = first; i < drawn_.size(); ++i) {
+    Box b = drawn_[i].box;
+    b.min = glm::max(b.min, view.min);
+    b.max = glm::min(b.max, view.max);
+    if (b.min.x >= b.max.x || b.min.y >= b.max.y) continue;
+    drawn_[i].box = b;
+    drawn_[keep++] = drawn_[i];
+  }
+  drawn_.resize(keep);
 }
 
 void UiPainter::Node(ImDrawList& list, eng::SceneObject& o, Box box, int depth) {
   Widgets(list, o, box);
+  if (eng::Scrollbar* bar = ScrollbarFor(o)) {
+    Scrolled(list, o, *bar, box, depth);
+    return;
+  }
   std::vector<eng::SceneObject*> flow;
   for (eng::SceneObject* c : ShownChildren(o)) {
     if (c->GetComponent<eng::UiRect>()) {
@@ -208,7 +272,9 @@ void UiPainter::Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& ite
     eng::SceneObject& item = *items[i];
     const float h = heights[i] * squeeze;
     Box row{{x0, y}, {x0 + width, y + h}};
-    if (!HasWidget(item) && !item.children().empty()) {
+    if (eng::Scrollbar* bar = ScrollbarFor(item)) {
+      Scrolled(list, item, *bar, row, depth + 1);
+    } else if (!HasWidget(item) && !item.children().empty()) {
       // A group without widgets of its own: its members side by side.
       std::vector<eng::SceneObject*> cells = ShownChildren(item);
       const float w = (width - gap * static_cast<float>(cells.size() - 1)) /
@@ -283,12 +349,24 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
   }
   if (auto* bar = o.GetComponent<eng::Scrollbar>(); bar && bar->enabled()) {
     list.AddRectFilled(V(box.min), V(box.max), IM_COL32(50, 54, 68, 230), 6 * scale_);
-    const float span = box.size().x, handle = std::max(span * bar->size, 20.0f * scale_);
-    const float x = box.min.x + (span - handle) * bar->value;
-    list.AddRectFilled(ImVec2(x, box.min.y + 3 * scale_),
-                       ImVec2(x + handle, box.max.y - 3 * scale_), IM_COL32(150, 170, 210, 255),
+    float fraction = bar->size;
+    if (bar->content) {
+      fraction = 1.0f;
+      for (const auto& [shown, share] : shown_)
+        if (shown.get() == &o) fraction = share;
+    }
+    const int axis = bar->vertical ? 1 : 0;
+    const float span = box.size()[axis];
+    const float handle = std::min(span, std::max(span * fraction, 20.0f * scale_));
+    Box knob{box.min + glm::vec2(3 * scale_), box.max - glm::vec2(3 * scale_)};
+    knob.min[axis] = box.min[axis] + (span - handle) * bar->value;
+    knob.max[axis] = knob.min[axis] + handle;
+    const bool active = hover_ == &o || held_ == &o;
+    list.AddRectFilled(V(knob.min), V(knob.max),
+                       active ? IM_COL32(190, 205, 235, 255) : IM_COL32(150, 170, 210, 255),
                        6 * scale_);
-    drawn_.push_back({o.handle(), WidgetKind::Scrollbar, box});
+    drawn_.push_back({o.handle(), WidgetKind::Scrollbar, box, bar->vertical,
+                      span > 0.0f ? handle / span : 1.0f});
     drewSomething = true;
   }
   if (auto* label = o.GetComponent<eng::Label>(); label && label->enabled()) {
@@ -301,6 +379,12 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
     Text(list, box.center(), std::min(18.0f * scale_, box.size().y * 0.8f),
          IM_COL32(235, 200, 120, 255), Caption(o.name()));
   }
+}
+
+const DrawnWidget* UiPainter::ScrollAt(glm::vec2 p) const {
+  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it)
+    if (it->kind == WidgetKind::ScrollView && it->object && it->box.Contains(p)) return &*it;
+  return nullptr;
 }
 
 const DrawnWidget* UiPainter::Hit(glm::vec2 p) const {

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -17,6 +18,7 @@ struct ImFont;
 namespace eng {
 class World;
 class SceneObject;
+class Scrollbar;
 }  // namespace eng
 
 namespace window {
@@ -31,12 +33,16 @@ struct Box {
   glm::vec2 center() const { return (min + max) * 0.5f; }
 };
 
-enum class WidgetKind { Button, Slider, Scrollbar, Image };
+// ScrollView: the rectangle a scrollbar's content shows through (`object` is the scrollbar's).
+enum class WidgetKind { Button, Slider, Scrollbar, Image, ScrollView };
 
 struct DrawnWidget {
   eng::ObjectHandle object;
   WidgetKind kind;
   Box box;
+  bool vertical = false;  // scrollbars and views: along y
+  float handle = 0.0f;    // scrollbars: the handle's length as a fraction of the track
+  float travel = 0.0f;    // views: how many pixels of content lie beyond the view (0: it all fits)
 };
 
 class UiPainter {
@@ -51,6 +57,8 @@ class UiPainter {
             const eng::SceneObject* hover, const eng::SceneObject* held);
   // The top-most pointer target drawn at `p`, or null.
   const DrawnWidget* Hit(glm::vec2 p) const;
+  // The top-most scrolled view at `p`, or null.
+  const DrawnWidget* ScrollAt(glm::vec2 p) const;
   const std::vector<DrawnWidget>& drawn() const { return drawn_; }
   float scale() const { return scale_; }
 
@@ -64,6 +72,11 @@ class UiPainter {
   void Widgets(ImDrawList& list, eng::SceneObject& o, Box box);
   void Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& items, Box area, int depth,
             bool card, const std::string& title);
+  // A scrollbar's content: its children in a row (or column) moved by the bar's value, clipped
+  // to `view`; what lies outside takes no pointer.
+  void Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrollbar& bar, Box view,
+                int depth);
+  eng::Scrollbar* ScrollbarFor(const eng::SceneObject& content) const;
   float Height(eng::SceneObject& o) const;
   Box RectOf(eng::SceneObject& o) const;
 
@@ -73,6 +86,10 @@ class UiPainter {
   const eng::SceneObject* hover_ = nullptr;
   const eng::SceneObject* held_ = nullptr;
   std::vector<DrawnWidget> drawn_;
+  // This frame's scrollbars that have content; the visible share of each one's content as drawn
+  // last frame (a bar is drawn before its content, so its handle follows a frame behind).
+  std::vector<eng::Scrollbar*> scrollbars_;
+  std::vector<std::pair<eng::ObjectHandle, float>> shown_, nextShown_;
   int cards_ = 0;  // panels drawn so far this frame; a later one dims what lies below
 };
 

@@ -4,7 +4,6 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
-#include <backends/imgui_impl_opengl3.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "player/window/SceneRenderer.h"
 #include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
+#include "player/window/UiRenderer.h"
 #ifdef __EMSCRIPTEN__
 #include "player/web/WebPlatform.h"
 #endif
@@ -195,13 +195,15 @@ class Player {
   void Finish(eng::World* world);
 
  private:
-  enum class Drag { None, Button, Slider, Scrollbar, Joystick, Look };
+  enum class Drag { None, Button, Slider, Scrollbar, Content, Joystick, Look };
 
   void Events(eng::World& world);
   void PointerDown(eng::World& world, glm::vec2 p);
   void PointerUp(eng::World& world, glm::vec2 p);
   void PointerMove(eng::World& world, glm::vec2 p, glm::vec2 delta);
   void SetDragValue(eng::World& world, glm::vec2 p);
+  void ScrollTo(eng::SceneObject& barObject, float value);
+  bool Wheel(glm::vec2 wheel);
   void Key(eng::World& world, SDL_Keycode key, bool down);
   void Act(eng::World& world, bool escape);
   void UpdateAxes(eng::World& world);
@@ -225,6 +227,7 @@ class Player {
   GlApi gl_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiPainter> painter_;
+  std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<Synth> synth_;
 #ifdef __EMSCRIPTEN__
   std::unique_ptr<web::WebFrame> web_;
@@ -245,6 +248,10 @@ class Player {
   Drag drag_ = Drag::None;
   eng::ObjectHandle held_;
   glm::vec2 stickCenter_{0.0f}, stick_{0.0f};
+  // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
+  glm::vec2 contentFrom_{0.0f};
+  float contentValue_ = 0.0f, contentTravel_ = 0.0f;
+  bool contentVertical_ = false;
   float stickRadius_ = 80.0f;
   std::map<SDL_Keycode, bool> keys_;
   std::map<std::string, float> axes_;  // what the player last set
@@ -267,13 +274,11 @@ bool Player::Open(std::string& why) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL;
-  constexpr const char* kGlslVersion = "#version 300 es";
 #else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-  constexpr const char* kGlslVersion = "#version 330 core";
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -317,8 +322,9 @@ bool Player::Open(std::string& why) {
     err_ << "familydays: the UI font " << kFontFile << " is missing; using the built-in one\n";
     font_ = io.Fonts->AddFontDefault();
   }
-  if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
-    why = "the UI renderer did not start";
+  ui_ = std::make_unique<UiRenderer>();
+  if (std::string e; !ui_->Init(gl_, &e)) {
+    why = "the UI renderer did not start: " + e;
     return false;
   }
   painter_ = std::make_unique<UiPainter>(font_);
@@ -330,10 +336,8 @@ bool Player::Open(std::string& why) {
 
 Player::~Player() {
   synth_.reset();
-  if (imgui_) {
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext();
-  }
+  ui_.reset();
+  if (imgui_) ImGui::DestroyContext();
   scene_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
@@ -453,20 +457,45 @@ void Player::SetDragValue(eng::World& world, glm::vec2 p) {
     if (d.object == held_ && (d.kind == WidgetKind::Slider || d.kind == WidgetKind::Scrollbar))
       w = &d;
   if (!w) return;
-  const float pad = drag_ == Drag::Slider ? 14.0f * painter_->scale() : 0.0f;
-  const float span = std::max(1.0f, w->box.size().x - 2 * pad);
-  const float t = std::clamp((p.x - w->box.min.x - pad) / span, 0.0f, 1.0f);
   if (auto* s = o.GetComponent<eng::Slider>(); s && drag_ == Drag::Slider) {
+    const float pad = 14.0f * painter_->scale();
+    const float span = std::max(1.0f, w->box.size().x - 2 * pad);
+    const float t = std::clamp((p.x - w->box.min.x - pad) / span, 0.0f, 1.0f);
     float v = s->minValue + (s->maxValue - s->minValue) * t;
     if (s->wholeNumbers) v = std::round(v);
     if (v == s->value) return;
     s->SetValue(v);
     Record("call " + Quoted(o.path()) + " Slider SetValue " + Exact(v));
-  } else if (auto* b = o.GetComponent<eng::Scrollbar>(); b && drag_ == Drag::Scrollbar) {
-    if (t == b->value) return;
-    b->SetValue(t);
-    Record("call " + Quoted(o.path()) + " Scrollbar SetValue " + Exact(t));
+  } else if (o.GetComponent<eng::Scrollbar>() && drag_ == Drag::Scrollbar) {
+    // The handle's middle follows the pointer along the track.
+    const int axis = w->vertical ? 1 : 0;
+    const float span = w->box.size()[axis], handle = span * w->handle;
+    const float free = std::max(1.0f, span - handle);
+    ScrollTo(o, std::clamp((p[axis] - w->box.min[axis] - handle * 0.5f) / free, 0.0f, 1.0f));
   }
+}
+
+void Player::ScrollTo(eng::SceneObject& barObject, float value) {
+  auto* bar = barObject.GetComponent<eng::Scrollbar>();
+  value = std::clamp(value, 0.0f, 1.0f);
+  if (!bar || value == bar->value) return;
+  bar->SetValue(value);
+  Record("call " + Quoted(barObject.path()) + " Scrollbar SetValue " + Exact(value));
+}
+
+// The wheel over a scrolled view moves its content by a quarter of the view a notch; anywhere
+// else it zooms the world view (false).
+bool Player::Wheel(glm::vec2 wheel) {
+  const DrawnWidget* view = painter_->ScrollAt(pointer_);
+  if (!view || !view->object) return false;
+  auto* bar = view->object->GetComponent<eng::Scrollbar>();
+  if (!bar) return false;
+  if (view->travel > 0.0f) {
+    const float notches = view->vertical ? -wheel.y : -wheel.y + wheel.x;
+    const float length = view->box.size()[view->vertical ? 1 : 0];
+    ScrollTo(*view->object, bar->value + notches * 0.25f * length / view->travel);
+  }
+  return true;
 }
 
 void Player::PointerDown(eng::World& world, glm::vec2 p) {
@@ -498,6 +527,14 @@ void Player::PointerDown(eng::World& world, glm::vec2 p) {
     } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
       drag_ = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
       SetDragValue(world, p);
+    } else if (w->kind == WidgetKind::ScrollView) {
+      // Content dragged by hand moves with the pointer.
+      auto* bar = o.GetComponent<eng::Scrollbar>();
+      drag_ = bar ? Drag::Content : Drag::None;
+      contentFrom_ = p;
+      contentValue_ = bar ? bar->value : 0.0f;
+      contentTravel_ = w->travel;
+      contentVertical_ = w->vertical;
     } else {
       drag_ = Drag::None;  // an image takes the pointer and does nothing
       held_.reset();
@@ -534,6 +571,12 @@ void Player::PointerMove(eng::World& world, glm::vec2 p, glm::vec2 delta) {
     case Drag::Slider:
     case Drag::Scrollbar:
       SetDragValue(world, p);
+      break;
+    case Drag::Content:
+      if (held_ && contentTravel_ > 0.0f) {
+        const int axis = contentVertical_ ? 1 : 0;
+        ScrollTo(*held_, contentValue_ - (p[axis] - contentFrom_[axis]) / contentTravel_);
+      }
       break;
     case Drag::Joystick: {
       glm::vec2 d = (p - stickCenter_) / stickRadius_;
@@ -572,7 +615,8 @@ void Player::Events(eng::World& world) {
         PointerMove(world, {e.motion.x, e.motion.y}, {e.motion.xrel, e.motion.yrel});
         break;
       case SDL_MOUSEWHEEL:
-        view_.zoom = std::clamp(view_.zoom - static_cast<float>(e.wheel.y) * 0.8f, -3.0f, 30.0f);
+        if (!Wheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}))
+          view_.zoom = std::clamp(view_.zoom - static_cast<float>(e.wheel.y) * 0.8f, -3.0f, 30.0f);
         break;
       default:
         break;
@@ -702,7 +746,6 @@ bool Player::Frame(eng::World& world) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
   io.DeltaTime = static_cast<float>(options_.step);
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetForegroundDrawList();
   const DrawnWidget* hover = painter_->Hit(pointer_);
@@ -710,7 +753,7 @@ bool Player::Frame(eng::World& world) {
                  hover && hover->object ? hover->object.get() : nullptr, held_.get());
   Overlays(world, list);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ui_->Render(*ImGui::GetDrawData(), w, h);
 
   const double now = static_cast<double>(frame_) * options_.step;
   while (nextShot_ < window_.screenshots.size() &&

@@ -204,6 +204,23 @@ TEST_F(UiSlider, ScrollbarClampsToUnitRange) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST_F(UiSlider, ScrollbarOffsetMovesOnlyWhatDoesNotFit) {
+  const struct {
+    float value, content, view, offset;
+  } cases[] = {
+      {0, 800, 400, 0},       {1, 800, 400, 400},
+      {0.25f, 800, 400, 100}, {1, 300, 400, 0},  // all of it fits: nothing moves
+      {1, 400, 400, 0},       {0.5f, 0, 400, 0},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " " << c.content << " in " << c.view);
+    auto& o = world->CreateObject("Scroll");
+    auto& sb = o.AddComponent<eng::Scrollbar>();
+    sb.SetValue(c.value);
+    EXPECT_FLOAT_EQ(sb.Offset(c.content, c.view), c.offset);
+  }
+}
+
 using UiLayout = UiMediaWorld;
 
 TEST_F(UiLayout, ScreenRectFollowsAnchorsThroughParents) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/SceneObject.h"
+#include "player/window/SpriteArt.h"
 #include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
 #include "player/window/WindowPlayer.h"
@@ -307,4 +308,127 @@ TEST(SynthTest, EveryClipSoundsWithinRange) {
     rendered.push_back(std::move(s));
   }
   EXPECT_LT(rendered[0].size(), rendered[1].size());  // a click is shorter than an effect
+}
+
+namespace {
+
+const window::DrawnWidget* Find(const std::vector<window::DrawnWidget>& drawn,
+                                const std::string& path, window::WidgetKind kind) {
+  for (const auto& d : drawn)
+    if (d.object && d.kind == kind && d.object->path() == path) return &d;
+  return nullptr;
+}
+
+void PushWheel(glm::vec2 at, int notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<int>(at.x);
+  e.motion.y = static_cast<int>(at.y);
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(WindowTest, LevelScrollbarMovesTheListWithTheWheelAndTheHandle) {
+  // The level screen's list is wider than its panel: at 0 the last level lies outside the view
+  // (drawn nowhere the pointer can reach); the wheel over the list and a drag of the handle to
+  // the end bring it in, and the session replays headless to the same end.
+  const std::string record = kOut + "/scroll.play";
+  fs::create_directories(kOut);
+  window::WindowOptions w = Offscreen();
+  w.record = record;
+  const std::string bar = "Canvas/LevelPanel/Scroll", list = "Canvas/LevelPanel/List";
+  std::map<long long, float> level0, level4;  // right and left edges by frame, when reachable
+  bool viewSeen = false, barSeen = false;
+  w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>& drawn) {
+    using window::WidgetKind;
+    if (const auto* d = Find(drawn, list + "/Level0", WidgetKind::Button))
+      level0[frame] = d->box.max.x;
+    if (const auto* d = Find(drawn, list + "/Level4", WidgetKind::Button))
+      level4[frame] = d->box.min.x;
+    // Through the menus by pointer, so the recording holds the whole session.
+    if (frame == 3) ClickAt(drawn, "Canvas/RewardPanel/Close");
+    if (frame == 6) ClickAt(drawn, "Canvas/MainPanel/PlayButton");
+    if (frame == 9) ClickAt(drawn, "Canvas/PlayerPanel/Select");
+    if (frame == 12) ClickAt(drawn, "Canvas/VehiclePanel/Select");
+    const auto* view = Find(drawn, bar, WidgetKind::ScrollView);
+    const auto* track = Find(drawn, bar, WidgetKind::Scrollbar);
+    if (frame == 20 && view) {
+      viewSeen = true;
+      EXPECT_GT(view->travel, 0.0f);
+      PushWheel(view->box.center(), -1);  // a notch down: towards the end
+    }
+    if (frame == 30 && track) {
+      barSeen = true;
+      EXPECT_GT(track->handle, 0.0f);
+      EXPECT_LT(track->handle, 1.0f);  // the handle shows the part of the list in view
+      DragSlider(drawn, bar, 1.0f);
+    }
+    if (frame == 40) ClickAt(drawn, list + "/Level4");
+  };
+  Outcome win = Windowed(
+      Base("MainMenu", "frames 50\nexpect field Canvas/LevelPanel/Scroll Scrollbar value 1\n"), w);
+  ASSERT_TRUE(win.opened) << win.err;
+  ASSERT_EQ(win.code, 0) << win.err << win.out;
+  ASSERT_TRUE(viewSeen && barSeen);
+
+  ASSERT_TRUE(level0.count(20));
+  EXPECT_FALSE(level4.count(20)) << "the last level is reachable before scrolling";
+  ASSERT_TRUE(level0.count(25));
+  EXPECT_LT(level0[25], level0[20]) << "the wheel did not move the list";
+  ASSERT_TRUE(level4.count(35));
+  EXPECT_FALSE(level0.count(35)) << "the first level is still reachable at the end";
+
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("call " + bar + " Scrollbar SetValue 1\n"), std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find("click " + list + "/Level4"), std::string::npos) << text.str();
+  Outcome replay = Headless(Base("MainMenu", text.str()));
+  ASSERT_EQ(replay.code, 0) << replay.err;
+  EXPECT_EQ(DumpOf(win.out), DumpOf(replay.out));
+}
+
+TEST(SpriteArt, PicturesComeFromTheNameAlone) {
+  const auto a = window::MakeSpriteArt("footstep"), again = window::MakeSpriteArt("footstep");
+  EXPECT_EQ(a.size, 64);
+  ASSERT_EQ(a.rgba.size(), 64u * 64u * 4u);
+  EXPECT_EQ(a.rgba, again.rgba);  // the same on every call
+
+  auto alpha = [](const window::SpriteImage& img, int x, int y) {
+    return img.rgba[(static_cast<std::size_t>(y) * img.size + x) * 4 + 3];
+  };
+  auto opaqueShare = [&](const window::SpriteImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.size; ++y)
+      for (int x = 0; x < img.size; ++x) n += alpha(img, x, y) > 200;
+    return static_cast<double>(n) / (img.size * img.size);
+  };
+  // The splash is drops and a ring on a clear ground: corners clear, some of it solid, some
+  // see-through.
+  const auto water = window::MakeSpriteArt("water");
+  EXPECT_EQ(alpha(water, 0, 0), 0);
+  EXPECT_EQ(alpha(water, 63, 63), 0);
+  EXPECT_GT(opaqueShare(water), 0.05);
+  bool partial = false;
+  for (std::size_t i = 3; i < water.rgba.size(); i += 4)
+    partial = partial || (water.rgba[i] > 20 && water.rgba[i] < 200);
+  EXPECT_TRUE(partial);
+  // A picture for a screen fills its square.
+  EXPECT_GT(opaqueShare(window::MakeSpriteArt("cartoon0")), 0.99);
+
+  // Different names, different pictures; frames of one animation among them.
+  const std::vector<std::string> names = {"footstep", "water",      "cartoon0", "cartoon1",
+                                          "cartoon2", "star_white", "coins500", "promo_farm",
+                                          "bar_fill", "sun"};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t j = i + 1; j < names.size(); ++j)
+      EXPECT_NE(window::MakeSpriteArt(names[i]).rgba, window::MakeSpriteArt(names[j]).rgba)
+          << names[i] << " = " << names[j];
+  EXPECT_EQ(window::MakeSpriteArt("x", 16).rgba.size(), 16u * 16u * 4u);
 }
