@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/app/Settings.h"
+#include "engine/core/Codec.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -14,24 +15,6 @@ void Application::Quit() {
 }
 
 namespace {
-
-// Reads one UTF-8 sequence at s[i]; false for anything malformed (overlong, surrogate, too big).
-bool NextCodePoint(const std::string& s, std::size_t& i, char32_t& cp) {
-  auto c = static_cast<unsigned char>(s[i]);
-  int len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-  if (len == 0 || c > 0xF4 || i + len > s.size()) return false;
-  cp = len == 1 ? c : c & (0x3F >> (len - 1));
-  for (int k = 1; k < len; ++k) {
-    auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return false;
-  i += len;
-  return true;
-}
 
 // Controls, format characters (invisible marks, direction overrides) and every kind of blank:
 // none belongs in an address, and each can make one read as another.

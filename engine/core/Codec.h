@@ -55,6 +55,9 @@ bool ReadBool(std::string_view text, bool& v);
 bool ReadInt(std::string_view text, int& v);
 bool ReadNumber(std::string_view text, double& v);  // may be infinite: callers refuse that
 bool IsValidUtf8(std::string_view text);
+// Reads one UTF-8 sequence at text[i] and steps past it; false for anything malformed (overlong,
+// surrogate, beyond U+10FFFF, cut short).
+bool NextCodePoint(std::string_view text, std::size_t& i, char32_t& cp);
 bool LooksIntegral(std::string_view text);  // digits with an optional sign, of any length
 // "expected <what>", with the scalar as written when there is one.
 ParseError Expected(const Node& n, const std::string& what);

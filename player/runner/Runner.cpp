@@ -300,8 +300,7 @@ int Runner::Launch() {
   for (const std::string& line : earlyErrors_) world_->log().Error(line);
   earlyErrors_.clear();
 
-  if (withSceneSettings) world_->settings().LoadFile(sceneSettings);
-  if (!options_.settings.empty()) world_->settings().LoadFile(options_.settings);
+  world_->settings() = settings;  // read once above, for the store's place
   for (const auto& [key, value] : scriptSettings_) world_->settings().Set(key, value);
 
   const std::string buildFile = (fs::path(options_.scenesDir) / "build.yaml").string();
