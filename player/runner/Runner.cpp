@@ -15,11 +15,14 @@
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/media/Media.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneSchema.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
+#include "player/runner/Check.h"
 #include "player/runner/Dump.h"
 #include "player/runner/Fixtures.h"
 #include "player/runner/Steps.h"
@@ -48,6 +51,8 @@ const char* Usage() {
          "  --settings PATH     settings YAML file\n"
          "  --dump              print the scene dump at exit\n"
          "  --quiet             do not echo log lines\n"
+         "  --schema            print the JSON Schema of scene files, then exit\n"
+         "  --check DIR         check every scene, settings and build file in DIR, then exit\n"
          "  --help              show this text\n"
          "exit codes: 0 ok, 1 failed expectation or runtime failure, 2 bad command line,\n"
          "unreadable or malformed script, bad settings file or start scene that does not load\n";
@@ -110,6 +115,10 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
       e = flag(out.dump);
     } else if (arg == "--quiet") {
       e = flag(out.quiet);
+    } else if (arg == "--schema") {
+      e = flag(out.schema);
+    } else if (arg == "--check") {
+      if (e = takeValue(); e.empty()) out.checkDir = value;
     } else if (arg == "--scenes") {
       if (e = takeValue(); e.empty()) out.scenesDir = value;
     } else if (arg == "--scene") {
@@ -146,6 +155,9 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
   }
   if (!out.scene.empty() && !out.sceneFile.empty())
     return "'--scene' and '--scene-file' cannot be used together";
+  if (out.schema && !out.checkDir.empty())
+    return "'--schema' and '--check' cannot be used together";
+  if (out.schema || !out.checkDir.empty()) out.headless = true;  // tools, never a window
   return {};
 }
 
@@ -208,6 +220,11 @@ int Runner::Prepare() {
   game::RegisterGameClasses(registry_);
   RegisterFixtureClasses(registry_);
   if (options_.moreClasses) options_.moreClasses(registry_);
+  if (options_.schema) {
+    out_ << eng::SceneSchema(registry_) << std::flush;
+    return kExitOk;
+  }
+  if (!options_.checkDir.empty()) return CheckFolder(options_.checkDir, registry_, out_);
 
   // Only regular files are read: a folder, a device or a pipe would fail late or never end.
   for (const std::string* path : {&options_.script, &options_.settings, &options_.sceneFile}) {
@@ -346,6 +363,7 @@ bool Runner::Restart(const Step& step) {
   // class-level variables' launch values, as a new process would.
   world_.reset();
   markLog_ = markOpened_ = 0;
+  markPlays_.clear();
   if (int code = Launch(); code >= 0) {
     world_.reset();
     return Error(step, "the game did not start again");
@@ -455,10 +473,20 @@ bool Runner::Expect(const Step& step, bool ok, const std::string& expected,
   return false;
 }
 
+eng::SceneObject* Runner::Find(const std::string& path) {
+  if (const eng::StaticInfo* var = registry_.FindStatic(path); var && var->object)
+    return var->object();
+  return FindPath(*world_, path);
+}
+
 eng::SceneObject* Runner::Object(const Step& step, const std::string& path) {
-  eng::SceneObject* o = FindPath(*world_, path);
-  if (!o) Error(step, "no object at path '" + path + "'");
-  return o;
+  eng::SceneObject* o = Find(path);
+  if (o) return o;
+  if (const eng::StaticInfo* var = registry_.FindStatic(path); var && var->object)
+    Error(step, path + " names no object");
+  else
+    Error(step, "no object at path '" + path + "'");
+  return nullptr;
 }
 
 eng::Component* Runner::ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls) {
@@ -518,7 +546,7 @@ bool Runner::Load(const Step& step) {
 
 std::string Runner::Refusal(const std::string& path, eng::Button*& button) {
   button = nullptr;
-  eng::SceneObject* o = FindPath(*world_, path);
+  eng::SceneObject* o = Find(path);
   if (!o) return "no object at path '" + path + "'";
   button = o->GetComponent<eng::Button>();
   if (!button) return "no Button on '" + path + "'";
