@@ -5,7 +5,7 @@ from kit.figure import Look
 from kit.shapes import box, cyl
 
 EVERYDAY = ["Idle", "Walk", "Run", "Talk", "Wave", "Fall", "Sit"]
-PARENT = EVERYDAY + ["Carry", "Ride", "Drive", "Cut", "Pour", "Mix", "Grill", "Drink"]
+PARENT = EVERYDAY + ["Carry", "Ride", "Drive", "Cut", "Pour", "Mix", "Grill", "Drink", "DoorOpen"]
 
 
 def cane(look, j):
@@ -62,7 +62,7 @@ LOOKS = {
 CLIPS = {
     "dad": PARENT, "mum": PARENT,
     "child": EVERYDAY + ["Carry", "Ride", "Sleep", "Wake"],
-    "child_uniform": EVERYDAY + ["Carry", "Ride"],
+    "child_uniform": EVERYDAY + ["Carry", "Ride", "Study"],
     "grandma": ["Idle", "Walk", "Talk", "Wave", "Sit", "Ride", "Fall"],
     "teacher": ["Idle", "Walk", "Talk", "Wave", "Sit"],
     "customer": ["Idle", "Walk", "Talk", "Wave", "Carry"],
