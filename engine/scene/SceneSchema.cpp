@@ -156,7 +156,11 @@ std::string SceneSchema(const Registry& registry) {
   }
   return std::string(R"({"$schema": "https://json-schema.org/draft/2020-12/schema", )") +
          R"("title": "familydays scene file", "type": "object", "additionalProperties": false, )"
-         R"("required": ["objects"], "properties": {"name": {"type": "string"}, )"
+         // A scene has objects; a file of shared templates has only templates and includes.
+         R"("anyOf": [{"required": ["objects"]}, {"not": {"required": ["name"]}, )"
+         R"("anyOf": [{"required": ["templates"]}, {"required": ["include"]}]}], )"
+         R"("properties": {"name": {"type": "string"}, )"
+         R"("include": {"type": ["string", "array"], "minLength": 1, "items": {"type": "string", "minLength": 1}}, )"
          R"("templates": {"type": "object", "additionalProperties": {"$ref": "#/$defs/templateBody"}}, )"
          R"("objects": {"type": "array", "items": {"$ref": "#/$defs/object"}}}, "$defs": {)"
          "\n  " +

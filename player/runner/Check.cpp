@@ -10,6 +10,7 @@
 #include "engine/app/Settings.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Yaml.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +102,12 @@ int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& o
                    "': no file '" + written + "'",
                errors);
       }
+      continue;
+    }
+    // A file of shared templates is checked as a scene would include it.
+    if (eng::Node doc; eng::LoadYamlFile(file, {}, doc).empty() && eng::IsTemplateFile(doc)) {
+      if (std::string e = eng::CheckTemplateFile(world, file); !e.empty())
+        Report(out, file, e, errors);
       continue;
     }
     eng::SceneBuild b = eng::BuildScene(world, file);
