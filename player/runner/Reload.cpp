@@ -34,8 +34,7 @@ std::string ReloadActiveScene(eng::World& world) {
   if (file.empty()) return "no scene is loaded";
   std::vector<Kept> kept;
   world.ForEachActive([&](eng::SceneObject& o) {
-    if (Keeps(o))
-      kept.push_back({o.path(), o.transform().position(), o.transform().rotation()});
+    if (Keeps(o)) kept.push_back({o.path(), o.transform().position(), o.transform().rotation()});
   });
   const std::size_t before = world.log().lines().size();
   if (!world.LoadSceneNow(file)) {

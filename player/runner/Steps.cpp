@@ -10,7 +10,6 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "player/runner/Reload.h"
 #include "engine/input/Input.h"
 #include "engine/media/Media.h"
 #include "engine/sdk/Sdk.h"

@@ -37,8 +37,8 @@ std::string Scene(const std::string& sign, const std::string& playerAt) {
 struct Edited {
   Edited() {
     file = (fs::temp_directory_path() /
-            ("reload-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".yaml"))
+            ("reload-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".yaml"))
                .string();
     Save(Scene("Old", "[0, 0, 0]"));
     runner::Options o;
