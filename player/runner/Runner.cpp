@@ -266,7 +266,7 @@ int Runner::Prepare() {
   if (!options_.settings.empty()) {
     eng::Settings settings;
     if (std::string e = settings.LoadFile(options_.settings); !e.empty()) {
-      err_ << options_.settings << ": " << e << "\n";
+      err_ << e << "\n";  // it names the file
       return kExitUsage;
     }
   }
@@ -296,6 +296,8 @@ int Runner::Launch() {
   std::unique_ptr<eng::KeyValueStore> store;
   try {
     store = std::make_unique<eng::KeyValueStore>(storePath, [this](const std::string& line) {
+      // A quiet run still says when the saved data was damaged or could not be written.
+      if (options_.quiet) err_ << line << std::endl;
       if (world_)
         world_->log().Error(line);
       else
