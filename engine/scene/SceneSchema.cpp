@@ -156,11 +156,12 @@ std::string SceneSchema(const Registry& registry) {
   }
   return std::string(R"({"$schema": "https://json-schema.org/draft/2020-12/schema", )") +
          R"("title": "familydays scene file", "type": "object", "additionalProperties": false, )"
-         // A scene has objects; a file of shared templates has only templates and includes.
-         R"("anyOf": [{"required": ["objects"]}, {"not": {"required": ["name"]}, )"
-         R"("anyOf": [{"required": ["templates"]}, {"required": ["include"]}]}], )"
+         // A scene has objects; a file of shared templates has only include and templates.
+         R"("if": {"required": ["objects"]}, "then": {}, "else": {"minProperties": 1, )"
+         R"("propertyNames": {"enum": ["include", "templates"]}}, )"
          R"("properties": {"name": {"type": "string"}, )"
-         R"("include": {"type": ["string", "array"], "minLength": 1, "items": {"type": "string", "minLength": 1}}, )"
+         R"("include": {"anyOf": [{"type": "string", "minLength": 1}, )"
+         R"({"type": "array", "items": {"type": "string", "minLength": 1}}]}, )"
          R"("templates": {"type": "object", "additionalProperties": {"$ref": "#/$defs/templateBody"}}, )"
          R"("objects": {"type": "array", "items": {"$ref": "#/$defs/object"}}}, "$defs": {)"
          "\n  " +
