@@ -1,5 +1,6 @@
 #include "player/runner/Runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,13 +16,17 @@
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/media/Media.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneSchema.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
+#include "player/runner/Check.h"
 #include "player/runner/Dump.h"
 #include "player/runner/Fixtures.h"
+#include "player/runner/Reload.h"
 #include "player/runner/Steps.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +53,9 @@ const char* Usage() {
          "  --settings PATH     settings YAML file\n"
          "  --dump              print the scene dump at exit\n"
          "  --quiet             do not echo log lines\n"
+         "  --schema            print the JSON Schema of scene files, then exit\n"
+         "  --check DIR         check every scene, settings and build file in DIR, then exit\n"
+         "  --watch             reload the scene when a scene, settings or asset file is saved\n"
          "  --help              show this text\n"
          "exit codes: 0 ok, 1 failed expectation or runtime failure, 2 bad command line,\n"
          "unreadable or malformed script, bad settings file or start scene that does not load\n";
@@ -110,6 +118,12 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
       e = flag(out.dump);
     } else if (arg == "--quiet") {
       e = flag(out.quiet);
+    } else if (arg == "--watch") {
+      e = flag(out.watch);
+    } else if (arg == "--schema") {
+      e = flag(out.schema);
+    } else if (arg == "--check") {
+      if (e = takeValue(); e.empty()) out.checkDir = value;
     } else if (arg == "--scenes") {
       if (e = takeValue(); e.empty()) out.scenesDir = value;
     } else if (arg == "--scene") {
@@ -146,6 +160,9 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
   }
   if (!out.scene.empty() && !out.sceneFile.empty())
     return "'--scene' and '--scene-file' cannot be used together";
+  if (out.schema && !out.checkDir.empty())
+    return "'--schema' and '--check' cannot be used together";
+  if (out.schema || !out.checkDir.empty()) out.headless = true;  // tools, never a window
   return {};
 }
 
@@ -156,6 +173,53 @@ std::tm HeadlessClock() {
   t.tm_mday = 1;
   t.tm_hour = 12;
   return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Live reload (--watch)
+
+void Runner::StartWatching() {
+  std::vector<std::string> roots = {
+      options_.scenesDir, (fs::path(options_.scenesDir).parent_path() / "assets").string()};
+  if (!options_.settings.empty()) roots.push_back(options_.settings);
+  if (!options_.sceneFile.empty()) roots.push_back(options_.sceneFile);
+  watch_ = std::make_unique<FileWatch>(std::move(roots));
+  lastLook_ = std::chrono::steady_clock::now();
+}
+
+void Runner::ReloadSaved() {
+  // Looked at ten times a second: a save shows within a fifth of a second, and a fast headless
+  // run does not stat files every frame.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastLook_ < std::chrono::milliseconds(100)) return;
+  lastLook_ = now;
+  const std::vector<std::string> saved = watch_->Look();
+  if (saved.empty()) return;
+  // Settings first, read as at launch (the scenes folder's, a --settings file, `setting` steps),
+  // so the scene reads the new values.
+  const std::string sceneSettings = (fs::path(options_.scenesDir) / "settings.yaml").string();
+  const bool settingsSaved = std::any_of(saved.begin(), saved.end(), [&](const std::string& f) {
+    return fs::path(f) == fs::path(sceneSettings) ||
+           (!options_.settings.empty() && fs::path(f) == fs::path(options_.settings));
+  });
+  std::string error;
+  if (settingsSaved) {
+    eng::Settings settings;
+    for (const std::string& file : {sceneSettings, options_.settings}) {
+      if (!error.empty() || file.empty() || !fs::exists(file)) continue;
+      error = settings.LoadFile(file);
+    }
+    if (error.empty()) {
+      for (const auto& [key, value] : scriptSettings_) settings.Set(key, value);
+      world_->settings() = settings;
+    }
+  }
+  if (error.empty()) error = ReloadActiveScene(*world_);
+  reloadError_ = error;
+  if (error.empty())
+    world_->log().Info("reloaded " + world_->activeSceneFile());
+  else
+    world_->log().Error("reload: " + error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,6 +272,11 @@ int Runner::Prepare() {
   game::RegisterGameClasses(registry_);
   RegisterFixtureClasses(registry_);
   if (options_.moreClasses) options_.moreClasses(registry_);
+  if (options_.schema) {
+    out_ << eng::SceneSchema(registry_) << std::flush;
+    return kExitOk;
+  }
+  if (!options_.checkDir.empty()) return CheckFolder(options_.checkDir, registry_, out_);
 
   // Only regular files are read: a folder, a device or a pipe would fail late or never end.
   for (const std::string* path : {&options_.script, &options_.settings, &options_.sceneFile}) {
@@ -249,7 +318,7 @@ int Runner::Prepare() {
   if (!options_.settings.empty()) {
     eng::Settings settings;
     if (std::string e = settings.LoadFile(options_.settings); !e.empty()) {
-      err_ << options_.settings << ": " << e << "\n";
+      err_ << e << "\n";  // it names the file
       return kExitUsage;
     }
   }
@@ -279,6 +348,8 @@ int Runner::Launch() {
   std::unique_ptr<eng::KeyValueStore> store;
   try {
     store = std::make_unique<eng::KeyValueStore>(storePath, [this](const std::string& line) {
+      // A quiet run still says when the saved data was damaged or could not be written.
+      if (options_.quiet) err_ << line << std::endl;
       if (world_)
         world_->log().Error(line);
       else
@@ -338,6 +409,7 @@ int Runner::Launch() {
   }
   // Headless runs keep the local clock still, so names built from the date repeat.
   world_->app().SetLocalClock(HeadlessClock());
+  if (options_.watch) StartWatching();
   return -1;
 }
 
@@ -346,6 +418,7 @@ bool Runner::Restart(const Step& step) {
   // class-level variables' launch values, as a new process would.
   world_.reset();
   markLog_ = markOpened_ = 0;
+  markPlays_.clear();
   if (int code = Launch(); code >= 0) {
     world_.reset();
     return Error(step, "the game did not start again");
@@ -384,6 +457,7 @@ void Runner::RunFrames(long long frames, bool stopOnQuit) {
 }
 
 bool Runner::RunOneFrame() {
+  if (watch_) ReloadSaved();
   // A script step's frames fail that step; the free run's fail the run.
   try {
     world_->RunFrame(options_.step);
@@ -455,10 +529,20 @@ bool Runner::Expect(const Step& step, bool ok, const std::string& expected,
   return false;
 }
 
+eng::SceneObject* Runner::Find(const std::string& path) {
+  if (const eng::StaticInfo* var = registry_.FindStatic(path); var && var->object)
+    return var->object();
+  return FindPath(*world_, path);
+}
+
 eng::SceneObject* Runner::Object(const Step& step, const std::string& path) {
-  eng::SceneObject* o = FindPath(*world_, path);
-  if (!o) Error(step, "no object at path '" + path + "'");
-  return o;
+  eng::SceneObject* o = Find(path);
+  if (o) return o;
+  if (const eng::StaticInfo* var = registry_.FindStatic(path); var && var->object)
+    Error(step, path + " names no object");
+  else
+    Error(step, "no object at path '" + path + "'");
+  return nullptr;
 }
 
 eng::Component* Runner::ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls) {
@@ -518,7 +602,7 @@ bool Runner::Load(const Step& step) {
 
 std::string Runner::Refusal(const std::string& path, eng::Button*& button) {
   button = nullptr;
-  eng::SceneObject* o = FindPath(*world_, path);
+  eng::SceneObject* o = Find(path);
   if (!o) return "no object at path '" + path + "'";
   button = o->GetComponent<eng::Button>();
   if (!button) return "no Button on '" + path + "'";

@@ -4,10 +4,12 @@
 // The command line and the script language are described in docs/scripts.md.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
+#include "player/runner/FileWatch.h"
 #include "player/runner/Script.h"
 
 namespace eng {
@@ -22,6 +25,7 @@ class World;
 class SceneObject;
 class Settings;
 class Button;
+class AudioSource;
 }  // namespace eng
 
 namespace runner {
@@ -42,6 +46,12 @@ struct Options {
   std::string settings;
   bool dump = false;
   bool quiet = false;
+  // Tools for level designers: print the scene format's JSON Schema, or check a folder's files;
+  // either runs instead of the game.
+  bool schema = false;
+  std::string checkDir;
+  // Reload the active scene when a scene, settings or asset file is saved (`--watch`).
+  bool watch = false;
   // Classes registered after the game's (examples and tests of the runner).
   std::function<void(eng::Registry&)> moreClasses;
   // Called after every frame the runner runs (the window draws there); false ends the run.
@@ -90,6 +100,8 @@ class Runner {
   int Finish();
   bool done() const { return done_; }
   eng::World* world() const { return world_.get(); }
+  // With --watch: why the last saved change did not load, empty once one has.
+  const std::string& reloadError() const { return reloadError_; }
 
  private:
   friend struct StepActions;
@@ -106,6 +118,8 @@ class Runner {
   bool Execute(const Step& step);
   bool Error(const Step& step, const std::string& message);
   bool Expect(const Step& step, bool ok, const std::string& expected, const std::string& found);
+  // The object at a path, or the one a class-level reference variable names ("Class.instance").
+  eng::SceneObject* Find(const std::string& path);
   eng::SceneObject* Object(const Step& step, const std::string& path);
   eng::Component* ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls);
   bool Load(const Step& step);
@@ -115,6 +129,8 @@ class Runner {
   std::string Refusal(const std::string& path, eng::Button*& button);
   bool ButtonStep(const Step& step);
   std::string StorePath(eng::Settings& settings) const;
+  void StartWatching();
+  void ReloadSaved();  // with --watch, before a frame: a saved change reloads the scene
 
   Options options_;
   std::ostream& out_;
@@ -127,7 +143,12 @@ class Runner {
   bool launched_ = false;
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
-  bool stopped_ = false;                                             // onFrame ended the run
+  std::vector<std::pair<eng::Handle<eng::AudioSource>, std::uint64_t>> markPlays_;  // and plays
+  std::map<std::string, std::string> remembered_;  // `remember`: formatted values by name
+  bool stopped_ = false;                           // onFrame ended the run
+  std::unique_ptr<FileWatch> watch_;
+  std::chrono::steady_clock::time_point lastLook_{};
+  std::string reloadError_;
 
   // Where the stepping is: the next script step, the frames queued, the walk under way.
   std::size_t nextStep_ = 0;
