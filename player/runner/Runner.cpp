@@ -188,10 +188,10 @@ void Runner::StartWatching() {
 }
 
 void Runner::ReloadSaved() {
-  // Looked at ten times a second: a save shows within a fifth of a second, and a fast headless
+  // Looked at twenty times a second: a save shows within a tenth of a second, and a fast headless
   // run does not stat files every frame.
   const auto now = std::chrono::steady_clock::now();
-  if (now - lastLook_ < std::chrono::milliseconds(100)) return;
+  if (now - lastLook_ < std::chrono::milliseconds(50)) return;
   lastLook_ = now;
   const std::vector<std::string> saved = watch_->Look();
   if (saved.empty()) return;

@@ -142,7 +142,7 @@ TEST(FileWatch, ReportsASaveOnceItSettlesAndAFileThatComesOrGoes) {
   EXPECT_EQ(watch.Look(), (std::vector<std::string>{a, b}));
 }
 
-// The windowed player's loop: --watch looks for saves between frames, ten times a second.
+// The windowed player's loop: --watch looks for saves between frames, twenty times a second.
 struct Watched {
   explicit Watched(const Folder& f) : folder(f) {
     runner::Options o;
