@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "game/gameplay/Game_Controller.h"
+#include "player/runner/FileWatch.h"
 #include "player/runner/Runner.h"
 
 using testing::HasSubstr;
@@ -99,6 +101,104 @@ TEST(Reload, ABrokenSaveKeepsTheRunningSceneAndSaysWhereAndWhat) {
   e.Save(Scene("Fixed", "[0, 0, 0]"));
   EXPECT_EQ(runner::ReloadActiveScene(e.world()), "");
   EXPECT_EQ(e.sign(), "Fixed");
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of its own per test, removed after.
+struct Folder {
+  Folder() {
+    path =
+        fs::temp_directory_path() /
+        ("watch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~Folder() { fs::remove_all(path); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const fs::path p = path / name;
+    std::ofstream(p, std::ios::trunc) << text;
+    return p.string();
+  }
+  fs::path path;
+};
+
+TEST(FileWatch, ReportsASaveOnceItSettlesAndAFileThatComesOrGoes) {
+  Folder f;
+  const std::string a = f.Write("a.yaml", "one");
+  runner::FileWatch watch({f.path.string()});
+  EXPECT_TRUE(watch.Look().empty());
+
+  f.Write("a.yaml", "one two");  // being written: held back once
+  EXPECT_TRUE(watch.Look().empty());
+  EXPECT_EQ(watch.Look(), std::vector<std::string>{a});
+  EXPECT_TRUE(watch.Look().empty());
+
+  const std::string b = f.Write("b.yaml", "new");
+  fs::remove(a);
+  watch.Look();
+  EXPECT_EQ(watch.Look(), (std::vector<std::string>{a, b}));
+}
+
+// The windowed player's loop: --watch looks for saves between frames, twenty times a second.
+struct Watched {
+  explicit Watched(const Folder& f) : folder(f) {
+    runner::Options o;
+    o.headless = true;
+    o.quiet = true;
+    o.scenesDir = f.path.string();
+    o.sceneFile = (f.path / "Level.yaml").string();
+    o.store = ":memory:";
+    o.runSeconds = 3600;
+    o.watch = true;
+    r = std::make_unique<runner::Runner>(o, out, err);
+    EXPECT_TRUE(r->Start());
+  }
+  // Frames until the log says the scene reloaded or could not (real time passes between them).
+  std::string FramesUntilReload() {
+    const std::size_t before = r->world()->log().lines().size();
+    for (int i = 0; i < 2000; ++i) {
+      r->Advance();
+      const auto& lines = r->world()->log().lines();
+      for (std::size_t k = before; k < lines.size(); ++k)
+        if (lines[k].text.rfind("reload", 0) == 0) return lines[k].text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return "(no reload)";
+  }
+  std::string sign() const {
+    eng::SceneObject* o = r->world()->FindPath("Sign");
+    return o ? o->GetComponent<eng::Label>()->text : "(none)";
+  }
+  const Folder& folder;
+  std::ostringstream out, err;
+  std::unique_ptr<runner::Runner> r;
+};
+
+TEST(Watch, ASavedSceneOrSettingReloadsAndABrokenOneKeepsTheLastGoodScene) {
+  Folder f;
+  f.Write("settings.yaml", "sign:\n  text: Hello\n");
+  const std::string level = f.Write("Level.yaml", Scene("\"${setting:sign.text}\"", "[0, 0, 0]"));
+  Watched w(f);
+  EXPECT_EQ(w.sign(), "Hello");
+  w.r->world()->FindPath("Player")->transform().SetPosition({2, 0, 2});
+
+  f.Write("settings.yaml", "sign:\n  text: Welcome\n");
+  EXPECT_EQ(w.FramesUntilReload(), "reloaded " + level);
+  EXPECT_EQ(w.sign(), "Welcome");
+  EXPECT_EQ(w.r->world()->FindPath("Player")->transform().position(), glm::vec3(2, 0, 2));
+
+  f.Write("Level.yaml", "objects:\n  - {name: Sign, colour: red}\n");
+  EXPECT_THAT(w.FramesUntilReload(), HasSubstr("reload: " + level + ":2:"));
+  EXPECT_THAT(w.r->reloadError(), HasSubstr(level + ":2:"));
+  EXPECT_EQ(w.sign(), "Welcome");
+
+  f.Write("Level.yaml", Scene("Mended", "[0, 0, 0]"));
+  EXPECT_EQ(w.FramesUntilReload(), "reloaded " + level);
+  EXPECT_EQ(w.r->reloadError(), "");
+  EXPECT_EQ(w.sign(), "Mended");
 }
 
 }  // namespace
