@@ -38,8 +38,6 @@ namespace window {
 
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kFontPixels = 40.0f;
 constexpr double kInterstitialCloseDelay = 1.0;  // seconds before the close button shows
 constexpr double kVideoLength = 5.0;             // seconds a rewarded video plays
 
@@ -192,7 +190,9 @@ class Player {
 
   bool Open(std::string& why);
   bool Frame(eng::World& world);
-  void Finish(eng::World* world);
+  void Finish();
+  // The scene the run starts in, before any frame moves it on (a splash loads the menu itself).
+  void NoteStart(const eng::World& world) { startScene_ = world.activeSceneName(); }
 
  private:
   enum class Drag { None, Button, Slider, Scrollbar, Content, Joystick, Look };
@@ -214,6 +214,7 @@ class Player {
   void Record(const std::string& line) {
     if (!window_.record.empty()) recorder_.Step(frame_, line);
   }
+  std::string startScene_;
 
   runner::Options options_;
   WindowOptions window_;
@@ -317,17 +318,16 @@ bool Player::Open(std::string& why) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  if (fs::exists(kFontFile)) font_ = io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels);
-  if (!font_) {
-    err_ << "familydays: the UI font " << kFontFile << " is missing; using the built-in one\n";
-    font_ = io.Fonts->AddFontDefault();
-  }
+  std::string fontNote;
+  const UiFonts fonts = UiFonts::Load(*io.Fonts, &fontNote);
+  if (!fontNote.empty()) err_ << "familydays: " << fontNote << "\n";
+  font_ = fonts.text;
   ui_ = std::make_unique<UiRenderer>();
   if (std::string e; !ui_->Init(gl_, &e)) {
     why = "the UI renderer did not start: " + e;
     return false;
   }
-  painter_ = std::make_unique<UiPainter>(font_);
+  painter_ = std::make_unique<UiPainter>(fonts);
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
   last_ = std::chrono::steady_clock::now();
@@ -344,7 +344,7 @@ Player::~Player() {
   SDL_Quit();
 }
 
-void Player::Finish(eng::World* world) {
+void Player::Finish() {
   for (; nextShot_ < window_.screenshots.size(); ++nextShot_)
     err_ << "familydays: no screenshot at " << window_.screenshots[nextShot_].first
          << " s: the run ended after " << static_cast<double>(frame_) * options_.step << " s\n";
@@ -354,8 +354,7 @@ void Player::Finish(eng::World* world) {
     if (!options_.scene.empty()) header += " --scene " + Quoted(options_.scene);
     if (!options_.sceneFile.empty()) header += " --scene-file " + Quoted(options_.sceneFile);
     header += "\n";
-    if (world && !world->activeSceneName().empty())
-      header += "# started in " + world->activeSceneName() + "\n";
+    if (!startScene_.empty()) header += "# started in " + startScene_ + "\n";
     if (!recorder_.Write(window_.record, frame_, header))
       err_ << "familydays: cannot write the recording to " << window_.record << "\n";
   }
@@ -368,7 +367,7 @@ bool Player::ControlsShown(eng::World& world) const {
     if (!shown && c && c->enabled() && o.name().ends_with("Controls") && eng::ShownOnCanvas(o))
       shown = true;
   });
-  return shown;
+  return shown && painter_->controlsUsable();
 }
 
 bool Player::ClickButton(eng::World& world, eng::SceneObject& o) {
@@ -558,7 +557,7 @@ void Player::PointerUp(eng::World& world, glm::vec2 p) {
     auto* b = o.GetComponent<eng::Button>();
     if (b && b->pressed() && b->Release()) Record("release " + Quoted(path));
     const DrawnWidget* w = painter_->Hit(p);
-    if (held_ && w && w->object == held_) ClickButton(world, *held_);
+    if (held_ && w && w->object == held_ && ClickButton(world, *held_)) synth_->Play("click");
   }
   if (drag_ == Drag::Joystick) stick_ = {0, 0};
   drag_ = Drag::None;
@@ -632,8 +631,9 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
   const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
 
   // The touch joystick of the control overlays.
-  stickRadius_ = 80.0f * s;
-  stickCenter_ = {130.0f * s, size.y - 130.0f * s};
+  const Box stick = painter_->Joystick();
+  stickRadius_ = stick.size().x * 0.5f;
+  stickCenter_ = stick.center();
   if (ControlsShown(world)) {
     list.AddCircleFilled(ImVec2(stickCenter_.x, stickCenter_.y), stickRadius_,
                          IM_COL32(20, 30, 50, 120), 40);
@@ -645,7 +645,8 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
 
   // Navigation markers toward their current targets.
   for (auto* nav : world.FindObjectsOfType<eng::NavigationMarkerSystem>()) {
-    if (!nav->enabled() || !nav->tracking || !scene_->hadCamera()) continue;
+    if (!nav->enabled() || !nav->tracking || !scene_->hadCamera() || !painter_->controlsUsable())
+      continue;
     glm::vec3 from = nav->playerController ? nav->playerController->transform().position()
                                            : nav->object().transform().position();
     glm::vec4 clip = scene_->viewProjection() *
@@ -836,7 +837,9 @@ bool WindowedRun::Start(bool* opened) {
   Player* p = player_.get();
   windowed.onFrame = [p](eng::World& world) { return p->Frame(world); };
   runner_ = std::make_unique<runner::Runner>(windowed, out_, err_);
-  return runner_->Start();
+  if (!runner_->Start()) return false;
+  if (runner_->world()) p->NoteStart(*runner_->world());
+  return true;
 }
 
 bool WindowedRun::Advance() {
@@ -845,7 +848,7 @@ bool WindowedRun::Advance() {
 
 int WindowedRun::Finish() {
   const int code = runner_->Finish();
-  if (player_) player_->Finish(runner_->world());
+  if (player_) player_->Finish();
   return code;
 }
 

@@ -17,6 +17,7 @@
 #include "player/runner/Fixtures.h"
 #include "player/runner/Script.h"
 #include "player/runner/Steps.h"
+#include "tests/support/Support.h"
 
 using testing::HasSubstr;
 
@@ -180,6 +181,12 @@ TEST(ScriptValues, CompareNumbersTextsAndListsAsWritten) {
       {"1", "[1]", false},
       {"null", "null", true},
       {"Canvas/Label", "Canvas/Label", true},
+      {"[[1, 2], [3]]", "[[1, 2.00001], [3]]", true},
+      {"['a b', c]", "[\"a b\", \"c\"]", true},
+      {"[{a: 1, b: x}]", "[{a: 1.00001, b: \"x\"}]", true},  // records, field by field
+      {"[{a: 1}]", "[[a, 1]]", false},
+      {"[\"say \"hi\"\"]", "[\"say \"hi\"\"]", true},  // not YAML: compared as written
+      {"\"a \\\" b\"", "\"a \" b\"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected + " vs " + c.found);
@@ -345,6 +352,42 @@ TEST(CommandLine, ReadsOptionsAndRejectsBadOnes) {
   }
 }
 
+TEST(Runner, ABadSettingsFileIsNamedOnce) {
+  support::TempDir dir;
+  runner::Options o;
+  o.quiet = true;
+  o.store = ":memory:";
+  o.sceneFile = kWidgets;
+  o.settings = dir.Write("bad.yaml", "a: [1\n");
+  std::ostringstream out, err;
+  runner::Runner r(o, out, err);
+  EXPECT_EQ(r.Run(), runner::kExitUsage);
+  EXPECT_THAT(err.str(), testing::StartsWith(o.settings + ":2: "));
+  EXPECT_EQ(err.str().find(o.settings, 1), std::string::npos) << err.str();
+}
+
+// Quiet keeps the log to itself, but not the news that the saved data was damaged.
+TEST(Runner, QuietStillPrintsTheStoresErrors) {
+  for (bool quiet : {true, false}) {
+    SCOPED_TRACE(quiet);
+    support::TempDir dir;
+    runner::Options o;
+    o.quiet = quiet;
+    o.store = dir.Write("prefs.db", std::string(4096, 'x'));
+    o.sceneFile = kWidgets;
+    o.script = "t.play";
+    o.scriptText = "expect errorcount 1\n";
+    std::ostringstream out, err;
+    runner::Runner r(o, out, err);
+    EXPECT_EQ(r.Run(), runner::kExitOk) << err.str();
+    std::string stored;
+    for (const auto& l : r.world()->log().lines())
+      if (l.kind == eng::Log::Kind::Error) stored = l.text;
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(err.str(), stored + "\n") << "once, quiet or not";
+  }
+}
+
 TEST(Runner, SettingsAndScriptsMustBeRegularFiles) {
   for (const std::string& dir :
        {std::string("settings"), std::string("script"), std::string("scene")}) {
@@ -412,11 +455,12 @@ TEST(Runner, PushStartupLandsOnTheSameFrameEveryRun) {
 
 TEST(Runner, RestartKeepsTheStoreAndResetsCarryOverVariables) {
   runner::FixtureCounter::presses = 0;  // as a new process starts
+  support::TempDir dir;  // its own: builds side by side run this test at the same time
   Play play(
       "set FixtureCounter.presses 4\nsetkey kept 7\nplace Goal 5 0 0\nsetting a.b c\n"
       "restart\nexpect var FixtureCounter.presses 0\nexpect key kept 7\n"
       "expect position Goal 2 0 0\ndump",
-      1.0 / 60.0, testing::TempDir() + "restart.db");
+      1.0 / 60.0, dir.File("restart.db"));
   ASSERT_EQ(play.code, 0) << play.err.str();
   EXPECT_EQ(play.r->world()->settings().Get("a.b"), "c");
   EXPECT_THAT(play.out.str(), HasSubstr("scene: Widgets\n"));
