@@ -77,7 +77,8 @@ void Overlays::Markers(eng::World& world, ImDrawList& list, glm::vec2 size,
                        const SceneRenderer& scene) {
   const float s = painter_.scale();
   for (auto* nav : world.FindObjectsOfType<eng::NavigationMarkerSystem>()) {
-    if (!nav->enabled() || !nav->tracking || !scene.hadCamera()) continue;
+    if (!nav->enabled() || !nav->tracking || !scene.hadCamera() || !painter_.controlsUsable())
+      continue;
     glm::vec3 from = nav->playerController ? nav->playerController->transform().position()
                                            : nav->object().transform().position();
     glm::vec4 clip =

@@ -25,9 +25,9 @@ struct Stick {
   glm::vec2 center{0.0f};
   float radius = 80.0f;
   glm::vec2 value{0.0f};
-  void Place(glm::vec2 windowSize, float scale) {
-    radius = 80.0f * scale;
-    center = {130.0f * scale, windowSize.y - 130.0f * scale};
+  void Place(const Box& box) {
+    radius = box.size().x * 0.5f;
+    center = box.center();
   }
 };
 

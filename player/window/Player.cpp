@@ -23,9 +23,6 @@ namespace window {
 
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kFontPixels = 40.0f;
-
 bool WritePng(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -111,21 +108,20 @@ bool Player::Open(std::string& why) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  if (fs::exists(kFontFile)) font_ = io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels);
-  if (!font_) {
-    err_ << "familydays: the UI font " << kFontFile << " is missing; using the built-in one\n";
-    font_ = io.Fonts->AddFontDefault();
-  }
+  std::string fontNote;
+  const UiFonts fonts = UiFonts::Load(*io.Fonts, &fontNote);
+  if (!fontNote.empty()) err_ << "familydays: " << fontNote << "\n";
+  font_ = fonts.text;
   ui_ = std::make_unique<UiRenderer>();
   if (std::string e; !ui_->Init(gl_, &e)) {
     why = "the UI renderer did not start: " + e;
     return false;
   }
-  painter_ = std::make_unique<UiPainter>(font_);
-  overlays_ = std::make_unique<Overlays>(*painter_, recorder_, options_.step);
-  input_ = std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_);
+  painter_ = std::make_unique<UiPainter>(fonts);
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
+  overlays_ = std::make_unique<Overlays>(*painter_, recorder_, options_.step);
+  input_ = std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_, *synth_);
   last_ = std::chrono::steady_clock::now();
   return true;
 }
@@ -180,8 +176,9 @@ bool Player::Frame(eng::World& world) {
   painter_->Draw(world, list, size, hover && hover->object ? hover->object.get() : nullptr,
                  input_->held());
   Stick& stick = input_->stick();
-  stick.Place(size, painter_->scale());
-  overlays_->Draw(world, list, size, frame_, *scene_, ControlsShown(world) ? &stick : nullptr);
+  stick.Place(painter_->Joystick());
+  overlays_->Draw(world, list, size, frame_, *scene_,
+                  ControlsShown(world, *painter_) ? &stick : nullptr);
   ImGui::Render();
   ui_->Render(*ImGui::GetDrawData(), w, h);
 

@@ -9,6 +9,7 @@
 #include "player/runner/StepLine.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
+#include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
 
 namespace window {
@@ -22,14 +23,14 @@ std::string KeyName(SDL_Keycode key) {
 }
 }  // namespace
 
-bool ControlsShown(eng::World& world) {
+bool ControlsShown(eng::World& world, const UiPainter& painter) {
   bool shown = false;
   world.ForEachActive([&](eng::SceneObject& o) {
     auto* c = o.GetComponent<eng::Canvas>();
     if (!shown && c && c->enabled() && o.name().ends_with("Controls") && eng::ShownOnCanvas(o))
       shown = true;
   });
-  return shown;
+  return shown && painter.controlsUsable();
 }
 
 void WindowInput::Record(std::string_view step, const std::vector<std::string>& words) {
@@ -182,7 +183,7 @@ void WindowInput::PointerDown(eng::World& world, glm::vec2 p) {
     }
     return;
   }
-  if (ControlsShown(world) && glm::length(p - stick_.center) <= stick_.radius * 1.3f) {
+  if (ControlsShown(world, painter_) && glm::length(p - stick_.center) <= stick_.radius * 1.3f) {
     drag_ = Drag::Joystick;
     PointerMove(p, {0, 0});
     return;
@@ -199,7 +200,7 @@ void WindowInput::PointerUp(eng::World& world, glm::vec2 p) {
     auto* b = o.GetComponent<eng::Button>();
     if (b && b->pressed() && b->Release()) Record("release", {path});
     const DrawnWidget* w = painter_.Hit(p);
-    if (held_ && w && w->object == held_) ClickButton(*held_);
+    if (held_ && w && w->object == held_ && ClickButton(*held_)) synth_.Play("click");
   }
   if (drag_ == Drag::Joystick) stick_.value = {0, 0};
   drag_ = Drag::None;

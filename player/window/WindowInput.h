@@ -23,16 +23,19 @@ class SceneObject;
 namespace window {
 
 class Recorder;
+class Synth;
 class UiPainter;
 struct ViewAdjust;
 
-// Whether a control overlay (a canvas of on-screen controls) shows, so the joystick does.
-bool ControlsShown(eng::World& world);
+// Whether a control overlay (a canvas of on-screen controls) shows and may be used (no panel
+// open, no cutscene playing), so the joystick does.
+bool ControlsShown(eng::World& world, const UiPainter& painter);
 
 class WindowInput {
  public:
-  WindowInput(const UiPainter& painter, Overlays& overlays, Recorder& recorder, ViewAdjust& view)
-      : painter_(painter), overlays_(overlays), recorder_(recorder), view_(view) {}
+  WindowInput(const UiPainter& painter, Overlays& overlays, Recorder& recorder, ViewAdjust& view,
+              Synth& synth)
+      : painter_(painter), overlays_(overlays), recorder_(recorder), view_(view), synth_(synth) {}
 
   // Reads every pending window event of the frame, then sets the axes the keys and stick hold.
   void Events(eng::World& world, long long frame);
@@ -66,6 +69,7 @@ class WindowInput {
   Overlays& overlays_;
   Recorder& recorder_;
   ViewAdjust& view_;
+  Synth& synth_;  // a click under the pointer sounds
   long long frame_ = 0;
   bool shotRequested_ = false;
 
