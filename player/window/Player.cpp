@@ -48,7 +48,8 @@ Player::Player(const runner::Options& options, const WindowOptions& window, bool
       endAfterShots_(endAfterShots),
       out_(out),
       err_(err),
-      recorder_(!window.record.empty()) {}
+      recorder_(!window.record.empty()),
+      pacer_(options.step) {}
 
 void Player::NoteStart(const eng::World& world) {
   startScene_ = world.activeSceneName();
@@ -226,14 +227,9 @@ void Player::Screenshots(eng::World& world, int w, int h) {
   }
 }
 
-// Without vsync a window waits out the rest of the step; the frame's time is measured here.
+// Without vsync a window waits for the end of the frame's slot; the frame's time is measured here.
 void Player::Pace() {
-  const auto end = std::chrono::steady_clock::now();
-  if (!window_.offscreen && !vsync_) {
-    const auto due = last_ + std::chrono::duration<double>(options_.step);
-    if (end < due)
-      SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(due - end).count()));
-  }
+  if (!window_.offscreen && !vsync_) pacer_.Wait();
   const auto done = std::chrono::steady_clock::now();
   if (window_.frameTimes)
     window_.frameTimes->push_back(std::chrono::duration<double, std::milli>(done - last_).count());

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "player/runner/Runner.h"
+#include "player/window/FramePacer.h"
 #include "player/window/Gl.h"
 #include "player/window/Overlays.h"
 #include "player/window/Recorder.h"
@@ -82,6 +83,7 @@ class Player {
   int shotCount_ = 0;
   std::chrono::steady_clock::time_point last_;
   std::size_t urlsHandled_ = 0;
+  FramePacer pacer_;  // when no vertical sync paces the frames
 };
 
 }  // namespace window
