@@ -1,6 +1,10 @@
 #include "player/window/Inspector.h"
 
+#include <SDL.h>
 #include <imgui.h>
+#ifndef __EMSCRIPTEN__
+#include <backends/imgui_impl_sdl.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -24,6 +28,11 @@ namespace {
 
 constexpr std::size_t kFrameHistory = 240;
 constexpr std::size_t kEditBytes = 1024;
+constexpr float kTextPixels = 15.0f;  // the game's font is sized for players; this is for makers
+
+void SmallText() {
+  ImGui::SetWindowFontScale(kTextPixels / ImGui::GetFont()->FontSize);
+}
 
 ImU32 Rgba(int r, int g, int b, int a = 255) {
   return IM_COL32(r, g, b, a);
@@ -99,8 +108,62 @@ eng::SceneObject* Inspector::selected() const {
   return selected_.get();
 }
 
-void Inspector::Pick(eng::World& world, glm::vec2 p, const std::vector<DrawnWidget>& drawn,
-                     const glm::mat4& viewProjection, glm::vec2 screen) {
+void Inspector::Attach(SDL_Window* window, void* glContext) {
+#ifndef __EMSCRIPTEN__
+  attached_ = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+#else
+  (void)window;
+  (void)glContext;
+#endif
+}
+
+void Inspector::Detach() {
+#ifndef __EMSCRIPTEN__
+  if (attached_) ImGui_ImplSDL2_Shutdown();
+#endif
+  attached_ = false;
+}
+
+void Inspector::NewFrame() {
+#ifndef __EMSCRIPTEN__
+  if (attached_ && open_) ImGui_ImplSDL2_NewFrame();
+#endif
+}
+
+bool Inspector::Event(eng::World& world, const SDL_Event& e,
+                      const std::vector<DrawnWidget>& drawn) {
+  if (!attached_) return false;
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1) {
+    if (!e.key.repeat) open_ = !open_;
+    return true;
+  }
+  if (!open_) return false;
+#ifndef __EMSCRIPTEN__
+  ImGui_ImplSDL2_ProcessEvent(&e);
+#endif
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (!io.WantCaptureMouse && e.button.button == SDL_BUTTON_LEFT)
+        Pick(world, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, drawn);
+      return true;  // the game's pointer stays up while the inspector picks
+    case SDL_MOUSEBUTTONUP:
+      return true;
+    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEMOTION:
+      return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      return io.WantCaptureKeyboard;
+    default:
+      return false;
+  }
+}
+
+void Inspector::Pick(eng::World& world, glm::vec2 p, const std::vector<DrawnWidget>& drawn) {
+  const glm::mat4& viewProjection = viewProjection_;
+  const glm::vec2 screen = screen_;
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
     if (it->object && it->box.Contains(p)) {
       Select(it->object.get());
@@ -129,6 +192,8 @@ void Inspector::Pick(eng::World& world, glm::vec2 p, const std::vector<DrawnWidg
 
 void Inspector::Draw(eng::World& world, const glm::mat4& viewProjection, glm::vec2 screen,
                      double frameMs, ImDrawList& overlay) {
+  viewProjection_ = viewProjection;
+  screen_ = screen;
   frameMs_.push_back(static_cast<float>(frameMs));
   while (frameMs_.size() > kFrameHistory) frameMs_.pop_front();
   if (!open_) return;
@@ -138,6 +203,7 @@ void Inspector::Draw(eng::World& world, const glm::mat4& viewProjection, glm::ve
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(width, screen.y * 0.5f - 12), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Scene")) {
+    SmallText();
     std::vector<float> ms(frameMs_.begin(), frameMs_.end());
     float worst = 0, sum = 0;
     for (float m : ms) worst = std::max(worst, m), sum += m;
@@ -160,6 +226,7 @@ void Inspector::Draw(eng::World& world, const glm::mat4& viewProjection, glm::ve
   ImGui::SetNextWindowPos(ImVec2(8, screen.y * 0.5f + 4), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(width, screen.y * 0.5f - 12), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Inspector")) {
+    SmallText();
     if (eng::SceneObject* o = selected_.get())
       Fields(world, *o);
     else

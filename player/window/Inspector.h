@@ -14,6 +14,8 @@
 #include "engine/core/Handle.h"
 
 struct ImDrawList;
+union SDL_Event;
+struct SDL_Window;
 
 namespace eng {
 class World;
@@ -26,6 +28,16 @@ struct DrawnWidget;
 
 class Inspector {
  public:
+  // Takes the window's keyboard, mouse and text input for its own widgets (desktop only: the page
+  // has no inspector). Call once the GL context is made.
+  void Attach(SDL_Window* window, void* glContext);
+  void Detach();
+  // Before ImGui::NewFrame: the platform's frame (mouse, keys) while open.
+  void NewFrame();
+  // A window event, seen before the game: true when the inspector took it (F1; while open, what
+  // its windows are used for, and clicks on the game, which select).
+  bool Event(eng::World& world, const SDL_Event& e, const std::vector<DrawnWidget>& drawn);
+
   bool open() const { return open_; }
   void SetOpen(bool open) { open_ = open; }
   void Select(eng::SceneObject* o);
@@ -37,8 +49,7 @@ class Inspector {
   // A click on the game while the inspector is open selects, instead of pressing, what lies
   // under the pointer: the top-most UI element drawn there, else the nearest collider the
   // pointer's ray meets.
-  void Pick(eng::World& world, glm::vec2 p, const std::vector<DrawnWidget>& drawn,
-            const glm::mat4& viewProjection, glm::vec2 screen);
+  void Pick(eng::World& world, glm::vec2 p, const std::vector<DrawnWidget>& drawn);
 
  private:
   void Tree(eng::World& world);
@@ -47,6 +58,9 @@ class Inspector {
   void Outlines(eng::World& world, const glm::mat4& viewProjection, glm::vec2 screen,
                 ImDrawList& overlay);
 
+  bool attached_ = false;
+  glm::mat4 viewProjection_{1.0f};  // of the last frame drawn, for picks
+  glm::vec2 screen_{1.0f};
   bool open_ = false;
   eng::ObjectHandle selected_;
   bool scrollToSelected_ = false;
