@@ -171,7 +171,8 @@ void Inspector::Pick(eng::World& world, glm::vec2 p, const std::vector<DrawnWidg
     }
   const glm::mat4 inverse = glm::inverse(viewProjection);
   const glm::vec2 ndc(p.x / screen.x * 2.0f - 1.0f, 1.0f - p.y / screen.y * 2.0f);
-  const glm::vec4 a = inverse * glm::vec4(ndc, -1.0f, 1.0f), b = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+  const glm::vec4 a = inverse * glm::vec4(ndc, -1.0f, 1.0f),
+                  b = inverse * glm::vec4(ndc, 1.0f, 1.0f);
   if (std::abs(a.w) < 1e-8f || std::abs(b.w) < 1e-8f) return;
   const glm::vec3 from = glm::vec3(a) / a.w, to = glm::vec3(b) / b.w;
   const glm::vec3 dir = glm::normalize(to - from);
@@ -281,7 +282,8 @@ void Inspector::Fields(eng::World& world, eng::SceneObject& o) {
   glm::vec3 angles = o.transform().localEulerAngles();
   if (ImGui::DragFloat3("rotation", &angles.x, 0.5f)) o.transform().SetLocalEulerAngles(angles);
   if (!message_.empty()) {
-    ImGui::PushStyleColor(ImGuiCol_Text, messageIsError_ ? Rgba(255, 120, 110) : Rgba(140, 220, 140));
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          messageIsError_ ? Rgba(255, 120, 110) : Rgba(140, 220, 140));
     ImGui::TextWrapped("%s", message_.c_str());
     ImGui::PopStyleColor();
   }
@@ -360,7 +362,9 @@ void Inspector::Outlines(eng::World& world, const glm::mat4& viewProjection, glm
       if (!c->enabled()) continue;
       const bool shown = chosen || (c->isTrigger ? triggers_ : bodies_);
       if (!shown) continue;
-      const ImU32 color = chosen ? Rgba(255, 220, 60) : c->isTrigger ? Rgba(90, 200, 255) : Rgba(120, 255, 120);
+      const ImU32 color = chosen         ? Rgba(255, 220, 60)
+                          : c->isTrigger ? Rgba(90, 200, 255)
+                                         : Rgba(120, 255, 120);
       Box3(overlay, viewProjection, screen, eng::phys::Bounds(c->worldShape()), color,
            chosen ? 2.5f : 1.5f);
     }

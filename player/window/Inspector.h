@@ -66,7 +66,7 @@ class Inspector {
   bool scrollToSelected_ = false;
   char search_[128] = {};
   std::map<std::string, std::string> edits_;  // "component#field": text being typed
-  std::string message_;                      // the last edit's or write-back's outcome
+  std::string message_;                       // the last edit's or write-back's outcome
   bool messageIsError_ = false;
   std::deque<float> frameMs_;
   bool bodies_ = false, triggers_ = false;

@@ -217,10 +217,9 @@ bool Player::Frame(eng::World& world) {
 // in the log: "reload: <why>" until a "reloaded <file>".
 void Player::Inspect(eng::World& world, glm::vec2 size, ImDrawList& list) {
   const auto now = std::chrono::steady_clock::now();
-  const double frameMs =
-      lastDrawn_ == std::chrono::steady_clock::time_point{}
-          ? 0.0
-          : std::chrono::duration<double, std::milli>(now - lastDrawn_).count();
+  const double frameMs = lastDrawn_ == std::chrono::steady_clock::time_point{}
+                             ? 0.0
+                             : std::chrono::duration<double, std::milli>(now - lastDrawn_).count();
   lastDrawn_ = now;
   if (!window_.inspectPath.empty() && !inspector_.selected())
     inspector_.Select(world.FindPath(window_.inspectPath));

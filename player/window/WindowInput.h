@@ -75,7 +75,7 @@ class WindowInput {
   Overlays& overlays_;
   Recorder& recorder_;
   ViewAdjust& view_;
-  Synth& synth_;  // a click under the pointer sounds
+  Synth& synth_;          // a click under the pointer sounds
   Inspector& inspector_;  // sees every event first: F1, and while open what it is used for
   long long frame_ = 0;
   bool shotRequested_ = false;
