@@ -251,6 +251,8 @@ class Player {
   glm::vec2 stickCenter_{0.0f}, stick_{0.0f};
   // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
   glm::vec2 contentFrom_{0.0f};
+  eng::ObjectHandle
+      listView_;  // the scrolled view under a pressed button, while it may turn into a drag
   float contentValue_ = 0.0f, contentTravel_ = 0.0f;
   bool contentVertical_ = false;
   float stickRadius_ = 80.0f;
@@ -398,7 +400,9 @@ void Player::Act(eng::World& world, bool escape) {
     auto* b = o.GetComponent<eng::Button>();
     if (!b || !b->interactable) continue;
     if (escape) {
-      static constexpr const char* kNames[] = {"Pause", "Resume", "Back", "Close", "No", "Cancel"};
+      // The way back of each screen: out of the game, a panel or a question.
+      static constexpr const char* kNames[] = {"Pause",  "Resume", "Back",       "Close", "No",
+                                               "Cancel", "Later",  "ExitButton", "Exit"};
       if (std::none_of(std::begin(kNames), std::end(kNames),
                        [&](const char* n) { return o.name() == n; }))
         continue;
@@ -523,6 +527,16 @@ void Player::PointerDown(eng::World& world, glm::vec2 p) {
       drag_ = Drag::Button;
       auto* b = o.GetComponent<eng::Button>();
       if (b && b->Press()) Record("press " + Quoted(o.path()));
+      // A button in a scrolled list: dragged far enough, the press becomes a drag of the list.
+      listView_.reset();
+      if (const DrawnWidget* view = painter_->ScrollAt(p); view && view->travel > 0.0f) {
+        listView_ = view->object;
+        contentFrom_ = p;
+        contentTravel_ = view->travel;
+        contentVertical_ = view->vertical;
+        auto* bar = view->object->GetComponent<eng::Scrollbar>();
+        contentValue_ = bar ? bar->value : 0.0f;
+      }
     } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
       drag_ = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
       SetDragValue(world, p);
@@ -566,6 +580,16 @@ void Player::PointerUp(eng::World& world, glm::vec2 p) {
 
 void Player::PointerMove(eng::World& world, glm::vec2 p, glm::vec2 delta) {
   pointer_ = p;
+  if (drag_ == Drag::Button && listView_ && held_) {
+    const int axis = contentVertical_ ? 1 : 0;
+    if (std::abs(p[axis] - contentFrom_[axis]) > 12.0f * painter_->scale()) {
+      auto* b = held_->GetComponent<eng::Button>();
+      if (b && b->pressed() && b->Release()) Record("release " + Quoted(held_->path()));
+      held_ = listView_;
+      listView_.reset();
+      drag_ = Drag::Content;
+    }
+  }
   switch (drag_) {
     case Drag::Slider:
     case Drag::Scrollbar:
