@@ -81,7 +81,8 @@ class WindowInput {
   Stick stick_;
   // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
   glm::vec2 contentFrom_{0.0f};
-  eng::ObjectHandle listView_;  // the list under a pressed button, while the press may turn into a drag
+  eng::ObjectHandle
+      listView_;  // the list under a pressed button, while the press may turn into a drag
   float contentValue_ = 0.0f, contentTravel_ = 0.0f;
   bool contentVertical_ = false;
   std::map<SDL_Keycode, bool> keys_;
