@@ -135,17 +135,24 @@ build_libraries() {
   rm -rf "$work"
 }
 
+# Two builds at once (two checkouts on one machine) would share the work folder: the second
+# waits for the first and takes its result.
+mkdir -p "$(dirname "$CACHE")"
+exec 9>"$CACHE.lock"
+if [ ! -f "$PREFIX/versions" ] && ! flock -n 9; then
+  echo "web: another build is making the libraries; waiting for it"
+  flock 9
+fi
 if [ ! -f "$PREFIX/versions" ]; then
   echo "web: building the libraries for the web into $CACHE (once, a few minutes)"
   start=$SECONDS
-  mkdir -p "$(dirname "$CACHE")"
   # The libraries' own compiler chatter goes to a log, shown when something fails.
   set +e
   (set -e; build_libraries) >"$CACHE.log" 2>&1
   rc=$?
   set -e
   if ((rc)); then
-    tail -n 40 "$CACHE.log"
+    tail -n 40 "$CACHE.log" | cut -c1-400
     echo "web: building the libraries failed (log: $CACHE.log)" >&2
     exit "$rc"
   fi
@@ -153,6 +160,7 @@ if [ ! -f "$PREFIX/versions" ]; then
 else
   echo "web: libraries from the cache ($(cat "$PREFIX/versions"))"
 fi
+exec 9>&-
 
 # The page's JavaScript minifier, at the version this emscripten was made with (npm's; Debian's
 # is years older than the JavaScript emscripten writes). Without it the page is built unminified.
