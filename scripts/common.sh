@@ -7,7 +7,7 @@ PACKAGES=(cmake g++ make pkg-config libyaml-dev libglm-dev libsqlite3-dev
           libclang-rt-dev)
 PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0)
 # The web build and its browser test (scripts/web.sh, scripts/test.sh --web) add these.
-WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3)
+WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3 brotli xz-utils)
 
 install_missing() {
   local missing=()

@@ -183,5 +183,5 @@ echo "web: page built in $WEB_BUILD/page"
 
 if ((SERVE)); then
   echo "web: serving http://127.0.0.1:$PORT/ (Ctrl-C to stop)"
-  cd "$WEB_BUILD/page" && exec python3 -m http.server "$PORT" --bind 127.0.0.1
+  exec python3 "$ROOT/player/web/serve.py" --port "$PORT" --directory "$WEB_BUILD/page"
 fi
