@@ -23,6 +23,7 @@
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/ShareSheet.h"
 #include "engine/ui/Ui.h"
+#include "player/window/FrameClock.h"
 #include "player/window/Gl.h"
 #include "player/window/SceneRenderer.h"
 #include "player/window/Synth.h"
@@ -187,11 +188,23 @@ class Player {
  public:
   Player(const runner::Options& options, const WindowOptions& window, bool endAfterShots,
          std::ostream& out, std::ostream& err)
-      : options_(options), window_(window), endAfterShots_(endAfterShots), out_(out), err_(err) {}
+      : options_(options),
+        window_(window),
+        endAfterShots_(endAfterShots),
+        out_(out),
+        err_(err),
+        clock_(options.step) {}
   ~Player();
 
   bool Open(std::string& why);
+  // The steps the next display frame runs, by the real time since the last (offscreen, where
+  // nobody watches the clock, always one).
+  int StepsDue();
+  // After each step (the runner's frame hook): the last step of a display frame presents it.
   bool Frame(eng::World& world);
+  // Reads the input and draws; `stepped` false when no step ran since the last frame. False once
+  // the run is to end.
+  bool Present(eng::World& world, bool stepped);
   void Finish(eng::World* world);
 
  private:
@@ -241,6 +254,9 @@ class Player {
   bool shotRequested_ = false;
   int shotCount_ = 0;
   std::chrono::steady_clock::time_point last_;
+  FrameClock clock_;
+  std::chrono::steady_clock::time_point tick_;  // when the last display frame began
+  int stepsLeft_ = 1;                           // of the display frame under way
   std::size_t urlsHandled_ = 0;
 
   // Pointer state: what went down where, and what is being dragged.
@@ -330,7 +346,7 @@ bool Player::Open(std::string& why) {
   painter_ = std::make_unique<UiPainter>(font_);
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
-  last_ = std::chrono::steady_clock::now();
+  last_ = tick_ = std::chrono::steady_clock::now();
   return true;
 }
 
@@ -726,11 +742,27 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
   }
 }
 
+int Player::StepsDue() {
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = std::chrono::duration<double>(now - tick_).count();
+  tick_ = now;
+  stepsLeft_ = window_.offscreen ? 1 : clock_.Due(elapsed);
+  return stepsLeft_;
+}
+
 bool Player::Frame(eng::World& world) {
   ++frame_;
+  if (--stepsLeft_ > 0) return !world.quitRequested();
+  return Present(world, true);
+}
+
+bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   if (window_.beforeEvents) window_.beforeEvents(frame_, painter_->drawn());
   Events(world);
   if (world.quitRequested()) return false;
+#ifdef __EMSCRIPTEN__
+  if (!stepped) return true;  // nothing moved: the canvas keeps the last frame
+#endif
 
   // A rewarded video that has played through ends as watched.
   if (!adShowing_.empty() &&
@@ -788,11 +820,12 @@ bool Player::Frame(eng::World& world) {
 #ifdef __EMSCRIPTEN__
   web_->End(world, painter_->drawn());  // the browser paces the frames
 #endif
-  const auto end = std::chrono::steady_clock::now();
   if (!window_.offscreen && !vsync_) {
-    const auto due = last_ + std::chrono::duration<double>(options_.step);
-    if (end < due)
-      SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(due - end).count()));
+    // No display to wait for: sleep until the clock owes the next step.
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - tick_).count();
+    const double wait = clock_.UntilNext() - spent;
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
   const auto done = std::chrono::steady_clock::now();
   if (window_.frameTimes)
@@ -840,7 +873,16 @@ bool WindowedRun::Start(bool* opened) {
 }
 
 bool WindowedRun::Advance() {
-  return runner_->Advance();
+  if (!player_) return runner_->Advance();
+  // As many steps as the real time since the last display frame holds; the last one draws.
+  const int due = player_->StepsDue();
+  if (due == 0) {
+    if (eng::World* world = runner_->world()) player_->Present(*world, false);
+    return true;
+  }
+  for (int i = 0; i < due; ++i)
+    if (!runner_->Advance()) return false;
+  return true;
 }
 
 int WindowedRun::Finish() {
