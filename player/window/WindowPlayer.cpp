@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/app/Application.h"
@@ -209,12 +211,24 @@ class Player {
 
  private:
   enum class Drag { None, Button, Slider, Scrollbar, Content, Joystick, Look };
+  // The mouse and every finger on the screen are pointers of their own: each keeps what it went
+  // down on until it comes up, whatever the others do.
+  using PointerId = std::int64_t;
+  static constexpr PointerId kMouse = std::numeric_limits<PointerId>::min();
+  struct Pointer {
+    Drag drag = Drag::None;
+    eng::ObjectHandle held;
+    // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
+    glm::vec2 contentFrom{0.0f};
+    float contentValue = 0.0f, contentTravel = 0.0f;
+    bool contentVertical = false;
+  };
 
   void Events(eng::World& world);
-  void PointerDown(eng::World& world, glm::vec2 p);
-  void PointerUp(eng::World& world, glm::vec2 p);
-  void PointerMove(eng::World& world, glm::vec2 p, glm::vec2 delta);
-  void SetDragValue(eng::World& world, glm::vec2 p);
+  void PointerDown(eng::World& world, PointerId id, glm::vec2 p);
+  void PointerUp(eng::World& world, PointerId id, glm::vec2 p);
+  void PointerMove(eng::World& world, PointerId id, glm::vec2 p, glm::vec2 delta);
+  void SetDragValue(Pointer& pointer, glm::vec2 p);
   void ScrollTo(eng::SceneObject& barObject, float value);
   bool Wheel(glm::vec2 wheel);
   void Key(eng::World& world, SDL_Keycode key, bool down);
@@ -260,15 +274,12 @@ class Player {
   int stepsLeft_ = 1;                           // of the display frame under way
   std::size_t urlsHandled_ = 0;
 
-  // Pointer state: what went down where, and what is being dragged.
+  // The pointers down, and the one on the joystick. The mouse's place (off the window once a
+  // finger touches it) gives the hover look and the wheel; a finger leaves no hover behind.
+  std::map<PointerId, Pointer> pointers_;
+  std::optional<PointerId> stickPointer_;
   glm::vec2 pointer_{-1.0f};
-  Drag drag_ = Drag::None;
-  eng::ObjectHandle held_;
   glm::vec2 stickCenter_{0.0f}, stick_{0.0f};
-  // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
-  glm::vec2 contentFrom_{0.0f};
-  float contentValue_ = 0.0f, contentTravel_ = 0.0f;
-  bool contentVertical_ = false;
   float stickRadius_ = 80.0f;
   std::map<SDL_Keycode, bool> keys_;
   std::map<std::string, float> axes_;  // what the player last set
@@ -450,7 +461,7 @@ void Player::UpdateAxes(eng::World& world) {
   want["Horizontal"] = held({SDLK_d, SDLK_RIGHT}) - held({SDLK_a, SDLK_LEFT});
   want["Vertical"] = held({SDLK_w, SDLK_UP}) - held({SDLK_s, SDLK_DOWN});
   want["Lift"] = held({SDLK_r, SDLK_PAGEUP}) - held({SDLK_f, SDLK_PAGEDOWN});
-  if (drag_ == Drag::Joystick) {
+  if (stickPointer_) {
     want["Horizontal"] = std::clamp(want["Horizontal"] + stick_.x, -1.0f, 1.0f);
     want["Vertical"] = std::clamp(want["Vertical"] + stick_.y, -1.0f, 1.0f);
   }
@@ -463,16 +474,16 @@ void Player::UpdateAxes(eng::World& world) {
   }
 }
 
-void Player::SetDragValue(eng::World& world, glm::vec2 p) {
-  (void)world;
-  if (!held_) return;
-  eng::SceneObject& o = *held_;
+void Player::SetDragValue(Pointer& pointer, glm::vec2 p) {
+  if (!pointer.held) return;
+  eng::SceneObject& o = *pointer.held;
   const DrawnWidget* w = nullptr;
   for (const auto& d : painter_->drawn())
-    if (d.object == held_ && (d.kind == WidgetKind::Slider || d.kind == WidgetKind::Scrollbar))
+    if (d.object == pointer.held &&
+        (d.kind == WidgetKind::Slider || d.kind == WidgetKind::Scrollbar))
       w = &d;
   if (!w) return;
-  if (auto* s = o.GetComponent<eng::Slider>(); s && drag_ == Drag::Slider) {
+  if (auto* s = o.GetComponent<eng::Slider>(); s && pointer.drag == Drag::Slider) {
     const float pad = 14.0f * painter_->scale();
     const float span = std::max(1.0f, w->box.size().x - 2 * pad);
     const float t = std::clamp((p.x - w->box.min.x - pad) / span, 0.0f, 1.0f);
@@ -481,7 +492,7 @@ void Player::SetDragValue(eng::World& world, glm::vec2 p) {
     if (v == s->value) return;
     s->SetValue(v);
     Record("call " + Quoted(o.path()) + " Slider SetValue " + Exact(v));
-  } else if (o.GetComponent<eng::Scrollbar>() && drag_ == Drag::Scrollbar) {
+  } else if (o.GetComponent<eng::Scrollbar>() && pointer.drag == Drag::Scrollbar) {
     // The handle's middle follows the pointer along the track.
     const int axis = w->vertical ? 1 : 0;
     const float span = w->box.size()[axis], handle = span * w->handle;
@@ -513,9 +524,14 @@ bool Player::Wheel(glm::vec2 wheel) {
   return true;
 }
 
-void Player::PointerDown(eng::World& world, glm::vec2 p) {
-  world.input().SetPointerButton(0, true);
-  Record("pointer 0 down");
+void Player::PointerDown(eng::World& world, PointerId id, glm::vec2 p) {
+  if (pointers_.count(id)) PointerUp(world, id, p);  // its last up never came
+  if (id != kMouse) pointer_ = glm::vec2(-1.0f);     // touch: no hover look
+  if (pointers_.empty()) {
+    world.input().SetPointerButton(0, true);
+    Record("pointer 0 down");
+  }
+  Pointer& ptr = pointers_[id];
   // The player's own overlays lie above every canvas.
   if (!adShowing_.empty()) {
     if (adClose_.Contains(p)) CallSdk(world, "CloseAd");
@@ -533,64 +549,78 @@ void Player::PointerDown(eng::World& world, glm::vec2 p) {
     return;
   }
   if (const DrawnWidget* w = painter_->Hit(p)) {
-    held_ = w->object;
+    ptr.held = w->object;
     eng::SceneObject& o = *w->object;
     if (w->kind == WidgetKind::Button) {
-      drag_ = Drag::Button;
+      ptr.drag = Drag::Button;
       auto* b = o.GetComponent<eng::Button>();
       if (b && b->Press()) Record("press " + Quoted(o.path()));
     } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
-      drag_ = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
-      SetDragValue(world, p);
+      ptr.drag = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
+      SetDragValue(ptr, p);
     } else if (w->kind == WidgetKind::ScrollView) {
       // Content dragged by hand moves with the pointer.
       auto* bar = o.GetComponent<eng::Scrollbar>();
-      drag_ = bar ? Drag::Content : Drag::None;
-      contentFrom_ = p;
-      contentValue_ = bar ? bar->value : 0.0f;
-      contentTravel_ = w->travel;
-      contentVertical_ = w->vertical;
+      ptr.drag = bar ? Drag::Content : Drag::None;
+      ptr.contentFrom = p;
+      ptr.contentValue = bar ? bar->value : 0.0f;
+      ptr.contentTravel = w->travel;
+      ptr.contentVertical = w->vertical;
     } else {
-      drag_ = Drag::None;  // an image takes the pointer and does nothing
-      held_.reset();
+      ptr.drag = Drag::None;  // an image takes the pointer and does nothing
+      ptr.held.reset();
     }
     return;
   }
-  if (ControlsShown(world) && glm::length(p - stickCenter_) <= stickRadius_ * 1.3f) {
-    drag_ = Drag::Joystick;
-    PointerMove(world, p, {0, 0});
+  if (!stickPointer_ && ControlsShown(world) &&
+      glm::length(p - stickCenter_) <= stickRadius_ * 1.3f) {
+    ptr.drag = Drag::Joystick;
+    stickPointer_ = id;
+    PointerMove(world, id, p, {0, 0});
     return;
   }
-  drag_ = Drag::Look;
+  ptr.drag = Drag::Look;
 }
 
-void Player::PointerUp(eng::World& world, glm::vec2 p) {
-  world.input().SetPointerButton(0, false);
-  Record("pointer 0 up");
-  if (drag_ == Drag::Button && held_) {
-    eng::SceneObject& o = *held_;
+void Player::PointerUp(eng::World& world, PointerId id, glm::vec2 p) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  const Pointer ptr = std::move(it->second);
+  pointers_.erase(it);
+  if (pointers_.empty()) {
+    world.input().SetPointerButton(0, false);
+    Record("pointer 0 up");
+  }
+  if (ptr.drag == Drag::Button && ptr.held) {
+    eng::SceneObject& o = *ptr.held;
     const std::string path = o.path();
     auto* b = o.GetComponent<eng::Button>();
     if (b && b->pressed() && b->Release()) Record("release " + Quoted(path));
     const DrawnWidget* w = painter_->Hit(p);
-    if (held_ && w && w->object == held_ && ClickButton(world, *held_)) synth_->Play("click");
+    if (ptr.held && w && w->object == ptr.held) ClickButton(world, *ptr.held);
   }
-  if (drag_ == Drag::Joystick) stick_ = {0, 0};
-  drag_ = Drag::None;
-  held_.reset();
+  if (stickPointer_ == id) {
+    stickPointer_.reset();
+    stick_ = {0, 0};
+  }
 }
 
-void Player::PointerMove(eng::World& world, glm::vec2 p, glm::vec2 delta) {
-  pointer_ = p;
-  switch (drag_) {
+void Player::PointerMove(eng::World& world, PointerId id, glm::vec2 p, glm::vec2 delta) {
+  (void)world;
+  if (id == kMouse) pointer_ = p;
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Pointer& ptr = it->second;
+  switch (ptr.drag) {
     case Drag::Slider:
     case Drag::Scrollbar:
-      SetDragValue(world, p);
+      SetDragValue(ptr, p);
       break;
     case Drag::Content:
-      if (held_ && contentTravel_ > 0.0f) {
-        const int axis = contentVertical_ ? 1 : 0;
-        ScrollTo(*held_, contentValue_ - (p[axis] - contentFrom_[axis]) / contentTravel_);
+      if (ptr.held && ptr.contentTravel > 0.0f) {
+        const int axis = ptr.contentVertical ? 1 : 0;
+        ScrollTo(*ptr.held,
+                 ptr.contentValue - (p[axis] - ptr.contentFrom[axis]) / ptr.contentTravel);
       }
       break;
     case Drag::Joystick: {
@@ -620,15 +650,39 @@ void Player::Events(eng::World& world) {
       case SDL_KEYUP:
         if (!e.key.repeat) Key(world, e.key.keysym.sym, e.type == SDL_KEYDOWN);
         break;
+      // The mouse that SDL makes of the first finger is not a pointer of its own.
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) PointerDown(world, {e.button.x, e.button.y});
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          PointerDown(world, kMouse, {e.button.x, e.button.y});
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) PointerUp(world, {e.button.x, e.button.y});
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          PointerUp(world, kMouse, {e.button.x, e.button.y});
         break;
       case SDL_MOUSEMOTION:
-        PointerMove(world, {e.motion.x, e.motion.y}, {e.motion.xrel, e.motion.yrel});
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          PointerMove(world, kMouse, {e.motion.x, e.motion.y}, {e.motion.xrel, e.motion.yrel});
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_ = glm::vec2(-1.0f);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // Fingers come in fractions of the window; the UI works in its drawing's pixels.
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+        const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
+        const glm::vec2 p = glm::vec2(e.tfinger.x, e.tfinger.y) * size;
+        const PointerId id = e.tfinger.fingerId;
+        if (e.type == SDL_FINGERDOWN)
+          PointerDown(world, id, p);
+        else if (e.type == SDL_FINGERUP)
+          PointerUp(world, id, p);
+        else
+          PointerMove(world, id, p, glm::vec2(e.tfinger.dx, e.tfinger.dy) * size);
+        break;
+      }
       case SDL_MOUSEWHEEL:
         if (!Wheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}))
           view_.zoom = std::clamp(view_.zoom - static_cast<float>(e.wheel.y) * 0.8f, -3.0f, 30.0f);
@@ -782,8 +836,11 @@ bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetForegroundDrawList();
   const DrawnWidget* hover = painter_->Hit(pointer_);
+  eng::SceneObject* pressed = nullptr;
+  for (const auto& [id, ptr] : pointers_)
+    if (ptr.drag == Drag::Button && ptr.held) pressed = ptr.held.get();
   painter_->Draw(world, list, {static_cast<float>(w), static_cast<float>(h)},
-                 hover && hover->object ? hover->object.get() : nullptr, held_.get());
+                 hover && hover->object ? hover->object.get() : nullptr, pressed);
   Overlays(world, list);
   ImGui::Render();
   ui_->Render(*ImGui::GetDrawData(), w, h);
