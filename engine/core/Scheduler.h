@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#if __has_include(<memory_resource>)
 #include <memory_resource>
+#endif
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -123,8 +125,12 @@ class Scheduler {
   std::size_t live_ = 0;
   // Owner lists come from a pool of their own, so the routine frames made between them sit side
   // by side on the heap and a frame's worth of resumes reads few lines.
+#if __has_include(<memory_resource>)
   std::pmr::unsynchronized_pool_resource ownerPool_;
   std::pmr::unordered_map<Component*, std::pmr::vector<std::uint64_t>> byOwner_{&ownerPool_};
+#else  // the web build's libc++ 13 has no pool resources: the heap's lists
+  std::unordered_map<Component*, std::vector<std::uint64_t>> byOwner_;
+#endif
   DueQueue gameDue_, realDue_;
   std::vector<std::uint64_t> frameWaits_, endOfFrameWaits_, untilWaits_;
   std::uint64_t nextSeq_ = 1;
