@@ -1,8 +1,8 @@
 // Mouse, fingers and keyboard into the game, as the operations a playtest script uses (and records
 // them): a pointer presses, drags and clicks the widgets drawn last, turns sliders and
 // scrollbars, drags scrolled content, pushes the touch joystick, or turns the view; keys reach
-// the game's input, move its axes, and Space/E and Escape press the buttons meant for them. The
-// mouse and every finger are pointers of their own, each keeping what it went down on.
+// the game's input, move its axes, and Space/E and Escape press the buttons the scene marks for
+// them. The mouse and every finger are pointers of their own, each keeping what it went down on.
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +22,7 @@
 namespace eng {
 class World;
 class SceneObject;
+enum class ButtonKey;
 }  // namespace eng
 
 namespace window {
@@ -76,7 +77,7 @@ class WindowInput {
   void ScrollTo(eng::SceneObject& barObject, float value);
   bool Wheel(glm::vec2 wheel);
   void Key(eng::World& world, SDL_Keycode key, bool down);
-  void Act(bool escape);
+  void Shortcut(eng::ButtonKey key);
   void UpdateAxes(eng::World& world);
   bool ClickButton(eng::SceneObject& o);
   void Record(std::string_view step, const std::vector<std::string>& words);
