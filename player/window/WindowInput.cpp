@@ -167,6 +167,15 @@ void WindowInput::PointerDown(eng::World& world, PointerId id, glm::vec2 p) {
       ptr.drag = Drag::Button;
       auto* b = o.GetComponent<eng::Button>();
       if (b && b->Press()) Record("press", {o.path()});
+      // A button in a scrolled list: dragged far enough, the press becomes a drag of the list.
+      if (const DrawnWidget* view = painter_.ScrollAt(p); view && view->travel > 0.0f) {
+        ptr.listView = view->object;
+        ptr.contentFrom = p;
+        ptr.contentTravel = view->travel;
+        ptr.contentVertical = view->vertical;
+        auto* bar = view->object->GetComponent<eng::Scrollbar>();
+        ptr.contentValue = bar ? bar->value : 0.0f;
+      }
     } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
       ptr.drag = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
       SetDragValue(ptr, p);
@@ -223,6 +232,16 @@ void WindowInput::PointerMove(PointerId id, glm::vec2 p, glm::vec2 delta) {
   auto it = pointers_.find(id);
   if (it == pointers_.end()) return;
   Pointer& ptr = it->second;
+  if (ptr.drag == Drag::Button && ptr.listView && ptr.held) {
+    const int axis = ptr.contentVertical ? 1 : 0;
+    if (std::abs(p[axis] - ptr.contentFrom[axis]) > 12.0f * painter_.scale()) {
+      auto* b = ptr.held->GetComponent<eng::Button>();
+      if (b && b->pressed() && b->Release()) Record("release", {ptr.held->path()});
+      ptr.held = ptr.listView;
+      ptr.listView.reset();
+      ptr.drag = Drag::Content;
+    }
+  }
   switch (ptr.drag) {
     case Drag::Slider:
     case Drag::Scrollbar:
