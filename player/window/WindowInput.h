@@ -66,7 +66,8 @@ class WindowInput {
     eng::ObjectHandle held;
     // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
     glm::vec2 contentFrom{0.0f};
-    eng::ObjectHandle listView;  // the list under a pressed button, while the press may turn into a drag
+    eng::ObjectHandle
+        listView;  // the list under a pressed button, while the press may turn into a drag
     float contentValue = 0.0f, contentTravel = 0.0f;
     bool contentVertical = false;
   };
