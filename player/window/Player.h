@@ -15,6 +15,7 @@
 #include "player/runner/Runner.h"
 #include "player/window/FrameClock.h"
 #include "player/window/Gl.h"
+#include "player/window/Inspector.h"
 #include "player/window/Overlays.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
@@ -22,6 +23,7 @@
 #include "player/window/WindowPlayer.h"
 
 struct ImFont;
+struct ImDrawList;
 
 namespace eng {
 class World;
@@ -59,6 +61,7 @@ class Player {
 
  private:
   void Screenshots(eng::World& world, int w, int h);
+  void Inspect(eng::World& world, glm::vec2 size, ImDrawList& list);
   void Pace();
 
   runner::Options options_;
@@ -83,6 +86,7 @@ class Player {
   ViewAdjust view_;
   Recorder recorder_;
   std::unique_ptr<Overlays> overlays_;
+  Inspector inspector_;
   std::unique_ptr<WindowInput> input_;
 
   long long frame_ = 0;
@@ -93,6 +97,9 @@ class Player {
   std::chrono::steady_clock::time_point tick_;  // when the last drawn frame began
   int stepsLeft_ = 1;                           // of the drawn frame under way
   std::size_t urlsHandled_ = 0;
+  std::chrono::steady_clock::time_point lastDrawn_{};
+  std::size_t logSeen_ = 0;
+  std::string reloadError_;
 };
 
 }  // namespace window
