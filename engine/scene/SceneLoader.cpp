@@ -56,7 +56,7 @@ struct PendingFields {
 class Builder : public RefResolver {
  public:
   Builder(World& world, std::string file)
-      : world_(world), file_(std::move(file)), refs_(world.settings(), kMaxExpandedBytes) {}
+      : world_(world), file_(std::move(file)), refs_(world.settings(), kMaxExpandedBytes, kMaxExpandedValues) {}
 
   SceneObject* FindObject(const std::string& path) override {
     return World::FindIn(roots, path, /*activeOnly=*/false);
