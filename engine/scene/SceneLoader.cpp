@@ -56,7 +56,9 @@ struct PendingFields {
 class Builder : public RefResolver {
  public:
   Builder(World& world, std::string file)
-      : world_(world), file_(std::move(file)), refs_(world.settings(), kMaxExpandedBytes, kMaxExpandedValues) {}
+      : world_(world),
+        file_(std::move(file)),
+        refs_(world.settings(), kMaxExpandedBytes, kMaxExpandedValues) {}
 
   SceneObject* FindObject(const std::string& path) override {
     return World::FindIn(roots, path, /*activeOnly=*/false);

@@ -271,9 +271,12 @@ int Runner::Launch() {
   }
   if (!options_.settings.empty()) settings.LoadFile(options_.settings);
   const std::string storePath = StorePath(settings);
-  if (options_.freshStore && storePath != ":memory:" && !launched_) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(storePath + suffix, ec);
+  if (options_.freshStore && !launched_) {
+    // Never under another running copy of the game: its saved progress would go.
+    if (std::string e = eng::KeyValueStore::Remove(storePath); !e.empty()) {
+      err_ << "cannot start with a fresh store: " << e << "\n";
+      return kExitFailed;
+    }
   }
   launched_ = true;
   std::unique_ptr<eng::KeyValueStore> store;
