@@ -1,5 +1,6 @@
 #include "player/runner/Runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "player/runner/Dump.h"
 #include "player/runner/Fixtures.h"
 #include "player/runner/Monkey.h"
+#include "player/runner/Reload.h"
 #include "player/runner/Steps.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +59,7 @@ const char* Usage() {
          "  --quiet             do not echo log lines\n"
          "  --schema            print the JSON Schema of scene files, then exit\n"
          "  --check DIR         check every scene, settings and build file in DIR, then exit\n"
+         "  --watch             reload the scene when a scene, settings or asset file is saved\n"
          "  --help              show this text\n"
          "exit codes: 0 ok, 1 failed expectation or runtime failure, 2 bad command line,\n"
          "unreadable or malformed script, bad settings file or start scene that does not load\n";
@@ -119,6 +122,8 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
       e = flag(out.dump);
     } else if (arg == "--quiet") {
       e = flag(out.quiet);
+    } else if (arg == "--watch") {
+      e = flag(out.watch);
     } else if (arg == "--schema") {
       e = flag(out.schema);
     } else if (arg == "--check") {
@@ -191,6 +196,53 @@ std::tm HeadlessClock() {
   t.tm_mday = 1;
   t.tm_hour = 12;
   return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Live reload (--watch)
+
+void Runner::StartWatching() {
+  std::vector<std::string> roots = {
+      options_.scenesDir, (fs::path(options_.scenesDir).parent_path() / "assets").string()};
+  if (!options_.settings.empty()) roots.push_back(options_.settings);
+  if (!options_.sceneFile.empty()) roots.push_back(options_.sceneFile);
+  watch_ = std::make_unique<FileWatch>(std::move(roots));
+  lastLook_ = std::chrono::steady_clock::now();
+}
+
+void Runner::ReloadSaved() {
+  // Looked at twenty times a second: a save shows within a tenth of a second, and a fast headless
+  // run does not stat files every frame.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastLook_ < std::chrono::milliseconds(50)) return;
+  lastLook_ = now;
+  const std::vector<std::string> saved = watch_->Look();
+  if (saved.empty()) return;
+  // Settings first, read as at launch (the scenes folder's, a --settings file, `setting` steps),
+  // so the scene reads the new values.
+  const std::string sceneSettings = (fs::path(options_.scenesDir) / "settings.yaml").string();
+  const bool settingsSaved = std::any_of(saved.begin(), saved.end(), [&](const std::string& f) {
+    return fs::path(f) == fs::path(sceneSettings) ||
+           (!options_.settings.empty() && fs::path(f) == fs::path(options_.settings));
+  });
+  std::string error;
+  if (settingsSaved) {
+    eng::Settings settings;
+    for (const std::string& file : {sceneSettings, options_.settings}) {
+      if (!error.empty() || file.empty() || !fs::exists(file)) continue;
+      error = settings.LoadFile(file);
+    }
+    if (error.empty()) {
+      for (const auto& [key, value] : scriptSettings_) settings.Set(key, value);
+      world_->settings() = settings;
+    }
+  }
+  if (error.empty()) error = ReloadActiveScene(*world_);
+  reloadError_ = error;
+  if (error.empty())
+    world_->log().Info("reloaded " + world_->activeSceneFile());
+  else
+    world_->log().Error("reload: " + error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +341,7 @@ int Runner::Prepare() {
   if (!options_.settings.empty()) {
     eng::Settings settings;
     if (std::string e = settings.LoadFile(options_.settings); !e.empty()) {
-      err_ << options_.settings << ": " << e << "\n";
+      err_ << e << "\n";  // it names the file
       return kExitUsage;
     }
   }
@@ -322,6 +374,8 @@ int Runner::Launch() {
   std::unique_ptr<eng::KeyValueStore> store;
   try {
     store = std::make_unique<eng::KeyValueStore>(storePath, [this](const std::string& line) {
+      // A quiet run still says when the saved data was damaged or could not be written.
+      if (options_.quiet) err_ << line << std::endl;
       if (world_)
         world_->log().Error(line);
       else
@@ -381,6 +435,7 @@ int Runner::Launch() {
   }
   // Headless runs keep the local clock still, so names built from the date repeat.
   world_->app().SetLocalClock(HeadlessClock());
+  if (options_.watch) StartWatching();
   return -1;
 }
 
@@ -429,6 +484,7 @@ void Runner::RunFrames(long long frames, bool stopOnQuit) {
 }
 
 bool Runner::RunOneFrame() {
+  if (watch_) ReloadSaved();
   // A script step's frames fail that step; the free run's fail the run.
   try {
     world_->RunFrame(options_.step);
