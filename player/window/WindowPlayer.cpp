@@ -17,12 +17,14 @@
 #include <sstream>
 
 #include "engine/app/Application.h"
+#include "engine/core/Codec.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/ShareSheet.h"
 #include "engine/ui/Ui.h"
+#include "player/runner/WholeFile.h"
 #include "player/window/Gl.h"
 #include "player/window/SceneRenderer.h"
 #include "player/window/Synth.h"
@@ -71,11 +73,11 @@ class Recorder {
     lastFrame_ = std::max(lastFrame_, frame);
     text_ << line << "\n";
   }
-  bool Write(const std::string& path, long long frame, const std::string& header) {
-    std::ofstream out(path, std::ios::binary);
-    out << header << text_.str();
-    if (frame > lastFrame_) out << "frames " << (frame - lastFrame_) << "\n";
-    return static_cast<bool>(out);
+  // Returns the error text, empty when the whole script is on disk.
+  std::string Write(const std::string& path, long long frame, const std::string& header) {
+    std::string text = header + text_.str();
+    if (frame > lastFrame_) text += "frames " + std::to_string(frame - lastFrame_) + "\n";
+    return runner::WriteWholeFile(path, text);
   }
 
  private:
@@ -83,7 +85,8 @@ class Recorder {
   long long lastFrame_ = 0;
 };
 
-bool WritePng(const std::string& path, int width, int height) {
+// Returns the error text, empty when the whole picture is on disk.
+std::string WritePng(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -94,9 +97,15 @@ bool WritePng(const std::string& path, int width, int height) {
     std::copy_n(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), row,
                 flipped.data() + row * static_cast<std::size_t>(y));
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  std::error_code ec;
-  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-  return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(),
+                              static_cast<int>(row)))
+    return path + ": cannot encode the picture";
+  return runner::WriteWholeFile(path, png);
 }
 
 std::string KeyName(SDL_Keycode key) {
@@ -142,6 +151,10 @@ std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out
       const double s = std::strtod(args[i + 1].c_str(), &end);
       if (args[i + 1].empty() || *end || !std::isfinite(s) || s < 0)
         return "'--screenshot' needs a number of seconds, not '" + args[i + 1] + "'";
+      // The run's own limit: a later time would never come.
+      if (s > runner::kMaxSeconds)
+        return "'--screenshot' must be at most " + eng::FormatFloat(runner::kMaxSeconds) +
+               " s, not '" + args[i + 1] + "'";
       if (args[i + 2].empty()) return "'--screenshot' needs a PATH";
       out.screenshots.emplace_back(s, args[i + 2]);
       i += 2;
@@ -191,6 +204,7 @@ class Player {
   ~Player();
 
   bool Open(std::string& why);
+  bool writeFailed() const { return writeFailed_; }
   bool Frame(eng::World& world);
   void Finish();
   // The scene the run starts in, before any frame moves it on (a splash loads the menu itself).
@@ -221,6 +235,7 @@ class Player {
   runner::Options options_;
   WindowOptions window_;
   bool endAfterShots_;
+  bool writeFailed_ = false;  // a screenshot or the recording could not be saved
   std::ostream& out_;
   std::ostream& err_;
   SDL_Window* sdlWindow_ = nullptr;
@@ -358,8 +373,10 @@ void Player::Finish() {
     if (!options_.sceneFile.empty()) header += " --scene-file " + Quoted(options_.sceneFile);
     header += "\n";
     if (!startScene_.empty()) header += "# started in " + startScene_ + "\n";
-    if (!recorder_.Write(window_.record, frame_, header))
-      err_ << "familydays: cannot write the recording to " << window_.record << "\n";
+    if (std::string e = recorder_.Write(window_.record, frame_, header); !e.empty()) {
+      err_ << "familydays: the recording was not saved: " << e << "\n";
+      writeFailed_ = true;
+    }
   }
 }
 
@@ -761,10 +778,12 @@ bool Player::Frame(eng::World& world) {
   while (nextShot_ < window_.screenshots.size() &&
          window_.screenshots[nextShot_].first <= now + 1e-9) {
     const std::string& path = window_.screenshots[nextShot_].second;
-    if (WritePng(path, w, h))
+    if (std::string e = WritePng(path, w, h); e.empty()) {
       out_ << "screenshot " << path << "\n";
-    else
-      err_ << "familydays: cannot write the screenshot " << path << "\n";
+    } else {
+      err_ << "familydays: the screenshot was not saved: " << e << "\n";
+      writeFailed_ = true;
+    }
     ++nextShot_;
   }
   if (shotRequested_) {
@@ -772,7 +791,10 @@ bool Player::Frame(eng::World& world) {
     const std::string path = (fs::path(world.app().dataFolder()) /
                               ("screenshot-" + std::to_string(++shotCount_) + ".png"))
                                  .string();
-    if (WritePng(path, w, h)) world.log().Info("Screenshot saved: " + path);
+    if (std::string e = WritePng(path, w, h); e.empty())
+      world.log().Info("Screenshot saved: " + path);
+    else
+      world.log().Info("Screenshot not saved: " + e);
   }
   SDL_GL_SwapWindow(sdlWindow_);
   // Offscreen, a swap does not wait for the display: without a finish the driver queues frame
@@ -848,8 +870,10 @@ bool WindowedRun::Advance() {
 }
 
 int WindowedRun::Finish() {
-  const int code = runner_->Finish();
+  int code = runner_->Finish();
   if (player_) player_->Finish();
+  // A screenshot or recording asked for on the command line that is not on disk fails the run.
+  if (player_ && player_->writeFailed() && code == runner::kExitOk) code = runner::kExitFailed;
   return code;
 }
 
