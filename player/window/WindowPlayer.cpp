@@ -40,8 +40,6 @@ namespace window {
 
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kFontPixels = 40.0f;
 constexpr double kInterstitialCloseDelay = 1.0;  // seconds before the close button shows
 constexpr double kVideoLength = 5.0;             // seconds a rewarded video plays
 
@@ -335,17 +333,16 @@ bool Player::Open(std::string& why) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  if (fs::exists(kFontFile)) font_ = io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels);
-  if (!font_) {
-    err_ << "familydays: the UI font " << kFontFile << " is missing; using the built-in one\n";
-    font_ = io.Fonts->AddFontDefault();
-  }
+  std::string fontNote;
+  const UiFonts fonts = UiFonts::Load(*io.Fonts, &fontNote);
+  if (!fontNote.empty()) err_ << "familydays: " << fontNote << "\n";
+  font_ = fonts.text;
   ui_ = std::make_unique<UiRenderer>();
   if (std::string e; !ui_->Init(gl_, &e)) {
     why = "the UI renderer did not start: " + e;
     return false;
   }
-  painter_ = std::make_unique<UiPainter>(font_);
+  painter_ = std::make_unique<UiPainter>(fonts);
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
   last_ = std::chrono::steady_clock::now();
@@ -387,7 +384,7 @@ bool Player::ControlsShown(eng::World& world) const {
     if (!shown && c && c->enabled() && o.name().ends_with("Controls") && eng::ShownOnCanvas(o))
       shown = true;
   });
-  return shown;
+  return shown && painter_->controlsUsable();
 }
 
 bool Player::ClickButton(eng::World& world, eng::SceneObject& o) {
@@ -577,7 +574,7 @@ void Player::PointerUp(eng::World& world, glm::vec2 p) {
     auto* b = o.GetComponent<eng::Button>();
     if (b && b->pressed() && b->Release()) Record("release " + Quoted(path));
     const DrawnWidget* w = painter_->Hit(p);
-    if (held_ && w && w->object == held_) ClickButton(world, *held_);
+    if (held_ && w && w->object == held_ && ClickButton(world, *held_)) synth_->Play("click");
   }
   if (drag_ == Drag::Joystick) stick_ = {0, 0};
   drag_ = Drag::None;
@@ -651,8 +648,9 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
   const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
 
   // The touch joystick of the control overlays.
-  stickRadius_ = 80.0f * s;
-  stickCenter_ = {130.0f * s, size.y - 130.0f * s};
+  const Box stick = painter_->Joystick();
+  stickRadius_ = stick.size().x * 0.5f;
+  stickCenter_ = stick.center();
   if (ControlsShown(world)) {
     list.AddCircleFilled(ImVec2(stickCenter_.x, stickCenter_.y), stickRadius_,
                          IM_COL32(20, 30, 50, 120), 40);
@@ -664,7 +662,8 @@ void Player::Overlays(eng::World& world, ImDrawList& list) {
 
   // Navigation markers toward their current targets.
   for (auto* nav : world.FindObjectsOfType<eng::NavigationMarkerSystem>()) {
-    if (!nav->enabled() || !nav->tracking || !scene_->hadCamera()) continue;
+    if (!nav->enabled() || !nav->tracking || !scene_->hadCamera() || !painter_->controlsUsable())
+      continue;
     glm::vec3 from = nav->playerController ? nav->playerController->transform().position()
                                            : nav->object().transform().position();
     glm::vec4 clip = scene_->viewProjection() *

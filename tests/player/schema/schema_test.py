@@ -88,6 +88,9 @@ CASES = [
     ("a shape by number", True, SCENE % "      - {type: MeshRenderer, shape: 2}\n"),
     ("an unknown shape", False, SCENE % "      - {type: MeshRenderer, shape: Donut}\n"),
     ("a shape number past the last", False, SCENE % "      - {type: MeshRenderer, shape: 6}\n"),
+    ("a file of templates", True, "templates:\n  Row: {name: Row}\n"),
+    ("a file of templates with a scene's name", False, "name: Rows\ntemplates: {}\n"),
+    ("an include that is not a file name", False, "include: [[a]]\nobjects: []\n"),
 ]
 
 # The build list's scenes must exist.
