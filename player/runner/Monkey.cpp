@@ -109,6 +109,8 @@ class Monkey {
   std::map<std::string, int> highest_;  // progress keys: never lowered
   long long stillFrames_ = 0;           // time scale not 1 with no panel up
   long long stuckFrames_ = 0;           // nothing clickable and nothing running
+  long long runningPausedFrames_ = 0;   // the pause panel up at normal speed
+  long long noControlsFrames_ = 0;      // in play, no panel, and no controls shown
   std::size_t errorsSeen_ = 0;
   std::string scene_;          // the active scene at the last check
   bool reachedByGame_ = true;  // reached from a launch by the game's own loads only
@@ -134,7 +136,7 @@ bool Monkey::Launch(bool fresh) {
   runner_.reset();  // the old process ends (and lets go of the store) before the new one starts
   runner_ = std::make_unique<Runner>(o, launchOut_, launchErr_);
   errorsSeen_ = 0;
-  stillFrames_ = stuckFrames_ = 0;
+  stillFrames_ = stuckFrames_ = runningPausedFrames_ = noControlsFrames_ = 0;
   scene_.clear();
   monkeyLoaded_ = false;
   reachedByGame_ = true;
@@ -402,18 +404,35 @@ bool Monkey::Check() {
   }
 
   // Time back to normal once the panels are gone; something to press or a sequence under way.
-  bool panel = false, clickable = false;
+  // A paused game stands still; in play, with no panel up and time running, the player has
+  // controls to move by (after a failure's revive the ridden vehicle's were left off once).
+  bool panel = false, clickable = false, paused = false, controls = false;
   const bool slowed = w.timeScale() != 1.0;
-  if (slowed || stuckFrames_ > 0 || report_.frames % 30 == 0) {
+  if (slowed || stuckFrames_ > 0 || runningPausedFrames_ > 0 || noControlsFrames_ > 0 ||
+      report_.frames % 30 == 0) {
     w.ForEachActive([&](eng::SceneObject& o) {
-      if (!panel && IsPanelName(o.name()) && (!eng::CanvasOf(o) || eng::ShownOnCanvas(o)))
-        panel = true;
+      const std::string& name = o.name();
+      const bool shown = !eng::CanvasOf(o) || eng::ShownOnCanvas(o);
+      if (!shown) return;
+      if (IsPanelName(name)) panel = true;
+      if (name == "Paused" || name == "PausePanel") paused = true;
+      if (name.size() >= 8 && name.compare(name.size() - 8, 8, "Controls") == 0 &&
+          o.GetComponent<eng::Canvas>())
+        controls = true;
     });
     clickable = !Clickable().empty();
     stillFrames_ = slowed && !panel ? stillFrames_ + 1 : 0;
     const bool running = w.timeScale() > 0.0 && w.pendingScheduled() > 0;
     stuckFrames_ = !clickable && !running ? stuckFrames_ + 1 : 0;
+    runningPausedFrames_ = paused && !slowed ? runningPausedFrames_ + 1 : 0;
+    const bool inPlay = scene_ == "GamePlay" || scene_ == "MissionPlay";
+    noControlsFrames_ = inPlay && !slowed && !panel && !controls ? noControlsFrames_ + 1 : 0;
   }
+  if (runningPausedFrames_ > 60)
+    return Fail("the game runs at normal speed under the pause panel", "expect timescale 0");
+  if (noControlsFrames_ > 3 * stuckLimit_)
+    return Fail("in play with no panel up and no controls to move by for " +
+                eng::FormatFloat(static_cast<float>(3 * kStuckSeconds)) + " s");
   if (stillFrames_ > stuckLimit_)
     return Fail("the time scale stayed at " + eng::FormatFloat(static_cast<float>(w.timeScale())) +
                     " for " + eng::FormatFloat(static_cast<float>(kStuckSeconds)) +
