@@ -10,10 +10,15 @@ PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core fonts-comfortaa
 PACKAGES+=(python3 python3-yaml python3-jsonschema)
 # The web build and its browser test (scripts/web.sh, scripts/test.sh --web) add these.
 WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3)
+# The paced window benchmark (bench/paced.sh) runs in a virtual X display.
+BENCH_PACKAGES=(xvfb xauth)
 
+# install_missing [PACKAGE...]: the build's PACKAGES unless others are named.
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local wanted=("$@")
+  ((${#wanted[@]})) || wanted=("${PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then

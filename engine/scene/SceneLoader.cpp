@@ -548,8 +548,8 @@ class Builder : public RefResolver {
   std::set<std::string> included_;
   std::map<std::string, Template> templates_;
   std::set<std::string> expanding_;
-  std::vector<PendingFields> pending_;
-  std::deque<Node> instances_;  // template copies, read again by ReadFields
+  std::deque<PendingFields> pending_;  // grows without copying: one per component of the scene
+  std::deque<Node> instances_;         // template copies, read again by ReadFields
   SettingRefs refs_;
   FramePtr frame_;                 // the template instance being built or read
   SceneObject* holder_ = nullptr;  // the object whose fields are read, for relative references
@@ -578,14 +578,12 @@ void Builder::AdoptChild(SceneObject& parent, ObjectPtr child) {
 }
 }  // namespace
 
-SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel) {
+namespace {
+
+SceneBuild BuildFromTree(World& world, const Node& doc, const std::string& fileLabel,
+                         std::size_t bytes) {
   SceneBuild out;
-  Node doc;
-  if (std::string e = ParseYaml(text, fileLabel, SceneLimits(), doc); !e.empty()) {
-    out.error = std::move(e);
-    return out;
-  }
-  Builder b(world, fileLabel, text.size());
+  Builder b(world, fileLabel, bytes);
   try {
     b.Run(doc);
   } catch (const LoadError& e) {
@@ -596,6 +594,18 @@ SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::
   out.name = b.name.empty() ? std::filesystem::path(fileLabel).stem().string() : b.name;
   out.roots = std::move(b.roots);
   return out;
+}
+
+}  // namespace
+
+SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel) {
+  Node doc;
+  if (std::string e = ParseYaml(text, fileLabel, SceneLimits(), doc); !e.empty()) {
+    SceneBuild out;
+    out.error = std::move(e);
+    return out;
+  }
+  return BuildFromTree(world, doc, fileLabel, text.size());
 }
 
 std::string CheckTemplateFile(World& world, const std::string& file) {
@@ -624,7 +634,16 @@ SceneBuild BuildScene(World& world, const std::string& file) {
     out.error = file + ": cannot read the scene file: " + e;
     return out;
   }
-  return BuildSceneFromText(world, text, file);
+  Node doc;
+  if (std::string e = ParseYaml(text, file, SceneLimits(), doc); !e.empty()) {
+    SceneBuild out;
+    out.error = std::move(e);
+    return out;
+  }
+  // The tree holds all it needs: the text goes before the objects are built beside the tree.
+  const std::size_t bytes = text.size();
+  std::string().swap(text);
+  return BuildFromTree(world, doc, file, bytes);
 }
 
 std::string ReadBuildList(const std::string& file,
