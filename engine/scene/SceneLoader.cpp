@@ -148,12 +148,6 @@ class Builder : public RefResolver {
     CheckRules();
   }
 
-  // A file of templates on its own, as a scene would include it.
-  void RunTemplateFile(const Node& doc) {
-    std::vector<std::string> chain = {Identity(file_)};
-    ReadTemplateFile(doc, files_.emplace_back(file_), "", chain);
-  }
-
   std::vector<ObjectPtr> roots;
   std::string name;
 
@@ -606,25 +600,6 @@ SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::
     return out;
   }
   return BuildFromTree(world, doc, fileLabel, text.size());
-}
-
-std::string CheckTemplateFile(World& world, const std::string& file) {
-  std::string text;
-  if (std::string e = ReadBoundedFile(file, kMaxSceneBytes, text); !e.empty())
-    return file + ": cannot read the file: " + e;
-  Node doc;
-  if (std::string e = ParseYaml(text, file, SceneLimits(), doc); !e.empty()) return e;
-  Builder b(world, file, text.size());
-  try {
-    b.RunTemplateFile(doc);
-  } catch (const LoadError& e) {
-    return e.what();
-  }
-  return {};
-}
-
-bool IsTemplateFile(const Node& doc) {
-  return doc.IsMap() && !doc.Find("objects") && (doc.Find("templates") || doc.Find("include"));
 }
 
 SceneBuild BuildScene(World& world, const std::string& file) {

@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
 #include "engine/kits/CutscenePlayer.h"
+#include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/ui/Ui.h"
 #include "player/window/Icons.h"
 
@@ -234,6 +235,7 @@ void UiPainter::FitText(ImDrawList& list, eng::SceneObject& o, Box area, float s
   t.text = text;
   t.cut = cut;
   t.fallback = place_.fallback;
+  t.order = order_++;
   texts_.push_back(std::move(t));
 }
 
@@ -318,6 +320,8 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
   drawn_.clear();
   texts_.clear();
   panels_.clear();
+  order_ = 0;
+  controlOverlay_ = markers_ = false;
   scrollbars_.clear();
   nextShown_.clear();
   window_ = windowSize;
@@ -342,6 +346,11 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
       panelOpen = true;
     if (auto* c = o.GetComponent<eng::CutscenePlayer>(); c && c->enabled() && c->isPlaying())
       cutscene = true;
+    if (canvas && canvas->enabled() && o.name().ends_with("Controls") && eng::ShownOnCanvas(o))
+      controlOverlay_ = true;
+    if (auto* nav = o.GetComponent<eng::NavigationMarkerSystem>();
+        nav && nav->enabled() && nav->tracking)
+      markers_ = true;
   });
   controlsUsable_ = !panelOpen && !cutscene;
   // The scale of the first top-level canvas serves the player's own overlays too.
@@ -407,7 +416,7 @@ void UiPainter::Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrol
 
   drawn_.push_back({bar.object().handle(), WidgetKind::ScrollView, view, vertical, 0.0f,
                     std::max(0.0f, total - viewLength), place_.panel, place_.fallback,
-                    place_.control});
+                    place_.control, false, order_++});
   const std::size_t first = drawn_.size(), firstText = texts_.size();
   list.PushClipRect(V(view.min), V(view.max), true);
   float at = view.min[axis] - offset;
@@ -428,6 +437,8 @@ void UiPainter::Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrol
     b.min = glm::max(b.min, view.min);
     b.max = glm::min(b.max, view.max);
     if (b.min.x >= b.max.x || b.min.y >= b.max.y) continue;
+    drawn_[i].clipped =
+        drawn_[i].clipped || b.min != drawn_[i].box.min || b.max != drawn_[i].box.max;
     drawn_[i].box = b;
     drawn_[keep++] = drawn_[i];
   }
@@ -438,7 +449,8 @@ void UiPainter::Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrol
     if (t.box.min.x < view.min.x || t.box.max.x > view.max.x || t.box.min.y < view.min.y ||
         t.box.max.y > view.max.y)
       continue;
-    texts_[keepText++] = std::move(t);
+    if (keepText != i) texts_[keepText] = std::move(t);
+    ++keepText;
   }
   texts_.resize(keepText);
 }
@@ -463,7 +475,7 @@ void UiPainter::PanelCard(ImDrawList& list, eng::SceneObject& o, Box box) {
     list.AddRectFilled(V(box.min), ImVec2(box.max.x, box.min.y + kTitleBand * scale_),
                        IM_COL32(44, 58, 92, 255), round, ImDrawFlags_RoundCornersTop);
   list.AddRect(V(box.min), V(box.max), kPanelEdge, round, 0, 2.0f * scale_);
-  panels_.push_back({o.handle(), box, panel->modal});
+  panels_.push_back({o.handle(), box, panel->modal, order_++});
   place_.panel = o.handle();
   if (!panel->title.empty()) {
     Box title{{box.min.x + 20 * scale_, box.min.y + 6 * scale_},
@@ -627,7 +639,7 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
   const float round = 12.0f * scale_;
   auto record = [&](WidgetKind kind, Box b, bool vertical = false, float handle = 0.0f) {
     drawn_.push_back({o.handle(), kind, b, vertical, handle, 0.0f, place_.panel, place_.fallback,
-                      place_.control});
+                      place_.control, false, order_++});
   };
   auto* button = o.GetComponent<eng::Button>();
   if (button && !button->enabled()) button = nullptr;
@@ -715,7 +727,12 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
       list.AddCircleFilled(ImVec2(kx, pill.center().y), h * 0.42f,
                            active ? IM_COL32(255, 255, 255, 255) : IM_COL32(230, 234, 242, 255),
                            24);
-      record(WidgetKind::Slider, pill);
+      // The switch takes the pointer over at least a thumb's breadth.
+      Box hit = pill;
+      const glm::vec2 grow = glm::max(glm::vec2(0.0f), glm::vec2(48.0f) - pill.size()) * 0.5f;
+      hit.min -= grow;
+      hit.max += grow;
+      record(WidgetKind::Slider, hit);
     } else {
       const float mid = box.center().y, pad = 14.0f * scale_;
       const float x0 = box.min.x + pad, x1 = box.max.x - pad;

@@ -50,6 +50,8 @@ struct DrawnWidget {
   eng::ObjectHandle panel;  // the innermost panel it lies on
   bool fallback = false;    // placed by the column fallback
   bool control = false;     // on an on-screen control overlay (a canvas named "...Controls")
+  bool clipped = false;     // partly scrolled out of its view
+  int order = 0;            // when it was drawn among texts, widgets and panels
 };
 
 // A text as drawn, for the layout audit: where it was allowed to go and where it went.
@@ -61,12 +63,14 @@ struct DrawnText {
   std::string text;
   bool cut = false;  // did not fit at its smallest size
   bool fallback = false;
+  int order = 0;
 };
 
 struct DrawnPanel {
   eng::ObjectHandle object;
   Box box;
   bool modal = false;
+  int order = 0;
 };
 
 // The fonts the UI draws with: DejaVu Sans for text, a rounded display face for titles.
@@ -96,6 +100,10 @@ class UiPainter {
   // False while a panel is open or a cutscene plays: the on-screen controls, the joystick and
   // the world markers are then not drawn.
   bool controlsUsable() const { return controlsUsable_; }
+  // This frame: a control overlay canvas is shown (the joystick goes with it while the controls
+  // are usable); a navigation marker tracks a target.
+  bool controlOverlay() const { return controlOverlay_; }
+  bool markersTracking() const { return markers_; }
   // Where the touch joystick sits in this frame's window.
   Box Joystick() const;
 
@@ -138,7 +146,8 @@ class UiPainter {
   const eng::SceneObject* hover_ = nullptr;
   const eng::SceneObject* held_ = nullptr;
   int quality_ = 0;
-  bool controlsUsable_ = true;
+  bool controlsUsable_ = true, controlOverlay_ = false, markers_ = false;
+  int order_ = 0;
   Place place_;
   std::vector<DrawnWidget> drawn_;
   std::vector<DrawnText> texts_;
