@@ -56,6 +56,8 @@ class Player {
   bool Present(eng::World& world, bool stepped);
   // The missed screenshots and the recording.
   void Finish();
+  // A screenshot or the recording asked for could not be saved.
+  bool writeFailed() const { return writeFailed_; }
   // The scene the run starts in, before any frame moves it on (a splash loads the menu itself).
   void NoteStart(const eng::World& world);
 
@@ -67,6 +69,7 @@ class Player {
   runner::Options options_;
   WindowOptions window_;
   bool endAfterShots_;
+  bool writeFailed_ = false;
   std::ostream& out_;
   std::ostream& err_;
   std::string startScene_;

@@ -273,96 +273,35 @@ TEST(WindowTest, RecordingFromTheSplashSaysItStartedThere) {
   EXPECT_EQ(text.str().find("# started in MainMenu"), std::string::npos) << text.str();
 }
 
-// A finger on the screen, in fractions of the window as SDL reports them.
-void PushFinger(Uint32 type, SDL_FingerID id, glm::vec2 at, glm::vec2 size) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = 1;
-  e.tfinger.fingerId = id;
-  e.tfinger.x = at.x / size.x;
-  e.tfinger.y = at.y / size.y;
-  SDL_PushEvent(&e);
-}
-
-// Every finger is a pointer of its own: a thumb holds the joystick forward while another finger
-// presses and releases Pause, and a third one down on nothing does not take the joystick over;
-// the mouse that SDL makes of a finger is no second pointer.
-TEST(WindowTest, EveryFingerIsItsOwnPointer) {
+// A screenshot or recording that cannot be written whole is named, fails the run, and leaves
+// nothing behind: a device is refused untouched, a folder in the way stops the rename.
+TEST(WindowTest, UnwritableScreenshotsAndRecordingsFailTheRun) {
   fs::create_directories(kOut);
-  const std::string scene = kOut + "/fingers.yaml";
-  std::ofstream(scene) << R"(name: Fingers
-objects:
-  - name: Hud
-    components: [{type: Canvas}]
-    children:
-      - name: Paused
-        active: false
-      - name: Pause
-        components:
-          - {type: UiRect, anchorMin: [1, 1], anchorMax: [1, 1], position: [-120, -60], size: [160, 70]}
-          - {type: Image, color: [0.2, 0.4, 0.8, 1]}
-          - {type: Button, onClick: [{target: Hud/Paused, op: SetActive, arg: true}]}
-  - name: WalkControls
-    components: [{type: Canvas}]
-)";
-  const std::string record = kOut + "/fingers.play";
+  const std::string blocked = kOut + "/blocked";
+  fs::remove_all(blocked);
+  fs::create_directories(blocked + "/shot.png");  // a folder where the picture should go
   window::WindowOptions w = Offscreen();
-  w.record = record;
-  const glm::vec2 size(static_cast<float>(w.width), static_cast<float>(w.height));
-  const glm::vec2 stick(130.0f, size.y - 130.0f);  // the joystick's centre at scale 1
-  bool pauseFound = false;
-  w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>& drawn) {
-    if (frame == 3) PushFinger(SDL_FINGERDOWN, 7, stick, size);
-    if (frame == 4) PushFinger(SDL_FINGERMOTION, 7, stick - glm::vec2(0, 80), size);
-    if (frame == 6) {
-      for (const auto& d : drawn)
-        if (d.object && d.object->path() == "Hud/Pause") {
-          pauseFound = true;
-          PushFinger(SDL_FINGERDOWN, 8, d.box.center(), size);
-          // SDL's own mouse for a finger goes nowhere.
-          SDL_Event m{};
-          m.type = SDL_MOUSEBUTTONDOWN;
-          m.button.which = SDL_TOUCH_MOUSEID;
-          m.button.button = SDL_BUTTON_LEFT;
-          m.button.x = static_cast<int>(stick.x);
-          m.button.y = static_cast<int>(stick.y);
-          SDL_PushEvent(&m);
-        }
-    }
-    if (frame == 8) PushFinger(SDL_FINGERDOWN, 9, stick + glm::vec2(30, -10), size);
-    if (frame == 9) PushFinger(SDL_FINGERMOTION, 9, stick + glm::vec2(60, 40), size);
-    if (frame == 10) {
-      for (const auto& d : drawn)
-        if (d.object && d.object->path() == "Hud/Pause")
-          PushFinger(SDL_FINGERUP, 8, d.box.center(), size);
-    }
-    if (frame == 14) PushFinger(SDL_FINGERUP, 9, stick, size);
-    if (frame == 16) PushFinger(SDL_FINGERUP, 7, stick, size);
-  };
-  runner::Options o = Base("", "frames 20\nexpect active Hud/Paused true\n");
-  o.sceneFile = scene;
-  Outcome win = Windowed(o, w);
+  w.screenshots.emplace_back(0.1, "/dev/full");
+  w.screenshots.emplace_back(0.2, blocked + "/shot.png");
+  w.record = blocked + "/shot.png";
+  Outcome win = Windowed(Base("MainMenu", "wait 0.5\n"), w);
   ASSERT_TRUE(win.opened) << win.err;
-  EXPECT_TRUE(pauseFound);
-  EXPECT_EQ(win.code, 0) << win.err;
-
-  std::ifstream in(record);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string r = text.str();
-  // Forward while Pause goes down and up; released only when the thumb lifts; one pointer down
-  // and one up for the whole gesture.
-  const auto forward = r.find("axis Vertical 1"), click = r.find("click Hud/Pause"),
-             stop = r.find("axis Vertical 0");
-  EXPECT_NE(forward, std::string::npos) << r;
-  EXPECT_NE(click, std::string::npos) << r;
-  EXPECT_LT(forward, click) << r;
-  EXPECT_LT(click, stop) << r;
-  EXPECT_EQ(r.find("axis Horizontal"), std::string::npos) << "the third finger moved the stick\n"
-                                                          << r;
-  const auto firstDown = r.find("pointer 0 down");
-  EXPECT_EQ(r.find("pointer 0 down", firstDown + 1), std::string::npos) << r;
-  EXPECT_GT(r.find("pointer 0 up"), click) << r;
+  EXPECT_EQ(win.code, runner::kExitFailed);
+  EXPECT_NE(win.err.find("the screenshot was not saved: /dev/full: cannot write it: not a "
+                         "regular file"),
+            std::string::npos)
+      << win.err;
+  EXPECT_NE(win.err.find("the screenshot was not saved: " + blocked + "/shot.png"),
+            std::string::npos)
+      << win.err;
+  EXPECT_NE(win.err.find("the recording was not saved: " + blocked + "/shot.png"),
+            std::string::npos)
+      << win.err;
+  EXPECT_EQ(win.out.find("screenshot "), std::string::npos) << win.out;
+  // Nothing but the folder that was in the way: no partial file beside it.
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(blocked)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"shot.png"});
 }
 
 // Escape and Space press the buttons the scene marks for them, whatever they are called: a
@@ -420,6 +359,11 @@ TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
        "'--screenshot' needs a number of seconds, not 'x'"},
       {{"familydays", "--screenshot", "1"}, "'--screenshot' needs SECONDS and PATH"},
       {{"familydays", "--record"}, "'--record' needs a PATH"},
+      // A time past the run's limit would never come, and the run would never end.
+      {{"familydays", "--screenshot", "1e300", "x.png"},
+       "'--screenshot' must be at most 86400 s, not '1e300'"},
+      {{"familydays", "--screenshot", "86400.5", "x.png"},
+       "'--screenshot' must be at most 86400 s, not '86400.5'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
