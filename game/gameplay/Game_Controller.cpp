@@ -25,6 +25,7 @@
 #include "game/state/Wallet.h"
 #include "game/tasks/Conversation_Handler.h"
 #include "game/tasks/Door_Action.h"
+#include "game/tasks/VehicleSet.h"
 
 namespace game {
 
@@ -357,8 +358,12 @@ eng::Routine Game_Controller::CompletePanel() {
   ShowPanelAds();
 }
 
+bool Game_Controller::PausePanelShown() const {
+  return PausePanel && PausePanel->activeInHierarchy();
+}
+
 void Game_Controller::level2Complete() {
-  world().SetTimeScale(1.0);
+  if (!PausePanelShown()) world().SetTimeScale(1.0);
   SilenceHurryUp();
   ApplyLevelProgress();
   Timer::GameStarted = false;
@@ -404,6 +409,10 @@ void Game_Controller::Level_Resumed() {
   SetActive(watchvideoPanel, false);
   Timer::GameStarted = true;
   SetGameUI(true);
+  // A failure in a vehicle's zone switched the ridden vehicle's controls off; the revive hands
+  // them back, or the level would go on with nothing to drive by.
+  for (const VehicleSet& set : {VanSet(*this), BikeSet(*this), HeliSet(*this)})
+    if (set.live && set.live->activeInHierarchy() && set.controls) set.controls->SetEnabled(true);
   if (Timer* timer = Timer::timemanager.get(); timer && timer->time <= 1.0f && Timer::timeup) {
     timer->time = 30.0f;
     Timer::timeup = false;

@@ -7,8 +7,7 @@ namespace window {
 
 namespace {
 
-// A sleep wakes late: a tenth of a millisecond on an idle machine, several on a busy one. The
-// pacer sleeps to a margin before the slot's end and waits out the rest awake (without
+// The pacer sleeps to a margin before the moment and waits out the rest awake (without
 // yielding: on a busy machine a yield hands the processor away for the rest of a time slice).
 // The margin follows the late wake-ups it sees, between these bounds, and shrinks slowly back.
 constexpr auto kLeastMargin = std::chrono::microseconds(500);
@@ -16,15 +15,9 @@ constexpr auto kMostMargin = std::chrono::milliseconds(4);
 
 }  // namespace
 
-FramePacer::Clock::time_point FramePacer::Wait() {
-  const auto now = Clock::now();
-  const auto due = end_ + slot_;
-  if (end_ == Clock::time_point{} || now > due + slot_) {
-    end_ = now;
-    return end_;
-  }
+void FramePacer::WaitUntil(Clock::time_point due) {
   if (margin_ == Clock::duration{}) margin_ = kLeastMargin;
-  if (due - now > margin_) {
+  if (due - Clock::now() > margin_) {
     const auto wake = due - margin_;
     std::this_thread::sleep_until(wake);
     const auto late = Clock::now() - wake;
@@ -33,8 +26,6 @@ FramePacer::Clock::time_point FramePacer::Wait() {
   }
   while (Clock::now() < due) {
   }
-  end_ = due;
-  return end_;
 }
 
 }  // namespace window

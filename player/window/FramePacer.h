@@ -1,8 +1,8 @@
-// Paces frames to a grid of slots where nothing else does (no vertical sync: a virtual display,
-// some drivers). Each frame waits for the end of its own slot, counted from the first frame,
-// not for a whole step after the last frame ended: a frame that ran late is made up by the next
-// one instead of pushing every later frame back, and no wait is rounded to whole milliseconds. A
-// frame more than a slot behind starts the grid anew rather than hurrying the next ones.
+// Waits until a given moment where nothing else paces the frames (no vertical sync: a virtual
+// display, some drivers), to well within a millisecond: a sleep alone wakes up late (a tenth of
+// a millisecond on an idle machine, several on a busy one) and a sleep in whole milliseconds
+// rounds the wait down, so the frame that should come on the step comes early or late and misses
+// its slot.
 #pragma once
 
 #include <chrono>
@@ -12,16 +12,11 @@ namespace window {
 class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
-  explicit FramePacer(double slotSeconds)
-      : slot_(std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(slotSeconds))) {}
-  // Waits for the end of this frame's slot and returns it.
-  Clock::time_point Wait();
+  // Returns at `due` or just after; at once when it has passed.
+  void WaitUntil(Clock::time_point due);
 
  private:
-  Clock::duration slot_;
-  Clock::time_point end_{};   // of the last slot; none before the first frame
-  Clock::duration margin_{};  // waited out awake before a slot's end
+  Clock::duration margin_{};  // waited out awake before `due`
 };
 
 }  // namespace window
