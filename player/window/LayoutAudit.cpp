@@ -214,9 +214,9 @@ AuditFrame LayoutAuditor::Lay(eng::World& world, glm::vec2 window, bool phone) {
   return f;
 }
 
-std::size_t LayoutAuditor::Signature(eng::World& world) {
-  std::size_t h = 1469598103934665603ull;
-  auto mix = [&](std::size_t v) { h = (h ^ v) * 1099511628211ull; };
+std::uint64_t LayoutAuditor::Signature(eng::World& world) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
   world.ForEachActive([&](eng::SceneObject& o) {
     if (!eng::CanvasOf(o)) return;
     mix(reinterpret_cast<std::uintptr_t>(&o));
