@@ -215,7 +215,7 @@ AuditFrame LayoutAuditor::Lay(eng::World& world, glm::vec2 window, bool phone) {
 }
 
 std::uint64_t LayoutAuditor::Signature(eng::World& world) {
-  std::uint64_t h = 1469598103934665603ull;
+  std::uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a, also where size_t is 32 bits
   auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
   world.ForEachActive([&](eng::SceneObject& o) {
     if (!eng::CanvasOf(o)) return;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "player/runner/StepLine.h"
+#include "player/window/Inspector.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
 #include "player/window/Synth.h"
@@ -248,6 +249,7 @@ void WindowInput::Events(eng::World& world, long long frame) {
   frame_ = frame;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (inspector_.Event(world, e, painter_.drawn())) continue;
     switch (e.type) {
       case SDL_QUIT:
         world.RequestQuit();
