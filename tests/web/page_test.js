@@ -195,11 +195,11 @@ async function compare(page, a, b) {
     const cdp = await phone.target().createCDPSession();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const clock = () => phone.evaluate(() => Module.fdClock);
-    const [g0, t0] = await clock();
+    const [gameFrom, wallFrom] = await clock();
     await phone.evaluate(() => new Promise((r) => setTimeout(r, 4000)));
-    const [g1, t1] = await clock();
+    const [gameTo, wallTo] = await clock();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    const ratio = (g1 - g0) / ((t1 - t0) / 1000);
+    const ratio = (gameTo - gameFrom) / ((wallTo - wallFrom) / 1000);
     figures.gameTimeAt4x = Math.round(ratio * 1000) / 1000;
     check(Math.abs(ratio - 1) <= 0.05, `at 4x throttle game time keeps to wall time (${ratio.toFixed(3)})`);
 
@@ -224,11 +224,12 @@ async function compare(page, a, b) {
       await frame();
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [rest, tap] });
       await frame();
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [rest] });
+      // A touchEnd lifts the points it lists: the second finger, the first stays down.
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [tap] });
       await frame();
       check(await waitFor(phone, 'the character screen by the second finger', hasWidget, 'Canvas/PlayerPanel/Select', 5000),
             'a second finger taps Play while the first rests on the screen');
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [rest] });
     }
     await phone.screenshot({ path: path.join(outDir, 'phone.png') });
     await phone.close();
