@@ -216,7 +216,17 @@ void Runner::ReloadSaved() {
   const auto now = std::chrono::steady_clock::now();
   if (now - lastLook_ < std::chrono::milliseconds(50)) return;
   lastLook_ = now;
-  const std::vector<std::string> saved = watch_->Look();
+  std::vector<std::string> saved = watch_->Look();
+  // Another scene of the build list is read when it loads; only what the active scene reads
+  // (its file, templates, settings, assets) reloads it.
+  auto same = [](const std::string& a, const std::string& b) {
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+  };
+  std::erase_if(saved, [&](const std::string& f) {
+    if (same(f, world_->activeSceneFile())) return false;
+    return std::any_of(world_->buildList().begin(), world_->buildList().end(),
+                       [&](const auto& scene) { return same(f, scene.second); });
+  });
   if (saved.empty()) return;
   // Settings first, read as at launch (the scenes folder's, a --settings file, `setting` steps),
   // so the scene reads the new values.

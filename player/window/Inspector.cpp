@@ -388,12 +388,13 @@ void Inspector::Outlines(eng::World& world, const glm::mat4& viewProjection, glm
 void DrawReloadError(ImDrawList& overlay, glm::vec2 screen, const std::string& error) {
   if (error.empty()) return;
   const std::string text = "Not reloaded: " + error;
-  const float pad = 10.0f, wrap = screen.x - 4 * pad;
-  const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap);
-  overlay.AddRectFilled(ImVec2(pad, pad), ImVec2(pad * 3 + size.x, pad * 3 + size.y),
+  ImFont* font = ImGui::GetFont();
+  const float pad = 10.0f, size = 20.0f, wrap = screen.x - 4 * pad;
+  const ImVec2 extent = font->CalcTextSizeA(size, wrap, wrap, text.c_str());
+  overlay.AddRectFilled(ImVec2(pad, pad), ImVec2(pad * 3 + extent.x, pad * 3 + extent.y),
                         Rgba(120, 20, 20, 235), 6.0f);
-  overlay.AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(pad * 2, pad * 2),
-                  Rgba(255, 255, 255), text.c_str(), nullptr, wrap);
+  overlay.AddText(font, size, ImVec2(pad * 2, pad * 2), Rgba(255, 255, 255), text.c_str(), nullptr,
+                  wrap);
 }
 
 }  // namespace window
