@@ -150,7 +150,12 @@ SceneObject* ResolvePath(const Node& n, CodecContext& ctx) {
   const std::string& path = n.text();
   if (path.empty() || path == "null") return nullptr;
   SceneObject* o = ctx.resolver ? ctx.resolver->FindObject(path) : nullptr;
-  if (!o) throw ParseError("no object at path '" + path + "'");
+  if (!o) {
+    const std::string shown = ctx.resolver ? ctx.resolver->AbsolutePath(path) : path;
+    if (shown.empty()) throw ParseError("'" + path + "' climbs above the scene root");
+    throw ParseError("no object at path '" + shown + "'" +
+                     (shown == path ? std::string() : " (written '" + path + "')"));
+  }
   return o;
 }
 

@@ -31,6 +31,9 @@ class RefResolver {
  public:
   virtual ~RefResolver() = default;
   virtual SceneObject* FindObject(const std::string& path) = 0;
+  // The path as messages name it: from the scene root, also for a path written relative to
+  // something; empty for one that climbs above the root.
+  virtual std::string AbsolutePath(const std::string& path) { return path; }
 };
 
 struct CodecContext {

@@ -47,6 +47,7 @@ template <>
 struct Codec<Event> {
   static void Parse(const Node& n, Event& e, CodecContext& ctx);
   static std::string Format(const Event& e);
+  static std::string Schema() { return R"({"$ref": "#/$defs/bindings"})"; }
 };
 
 }  // namespace eng

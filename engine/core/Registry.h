@@ -18,6 +18,7 @@
 
 #include "engine/core/Codec.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldSchema.h"
 
 namespace eng {
 
@@ -55,6 +56,7 @@ struct FieldInfo {
   FieldRule rule;
   std::function<FieldValue(const Component&)> read = nullptr;
   FieldValue::Kind kind = FieldValue::Kind::Other;  // what `read` reports, known at registration
+  std::string (*schema)() = nullptr;                // the JSON Schema of the value (`--schema`)
 };
 
 namespace detail {
@@ -168,6 +170,7 @@ class ClassBuilder {
       return detail::ReadFieldValue<F>(static_cast<const T&>(c).*member);
     };
     info_.fields.back().kind = detail::KindOfField<F>();
+    info_.fields.back().schema = &schema::Of<F>;
     return *this;
   }
 

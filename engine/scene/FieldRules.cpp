@@ -63,8 +63,8 @@ bool HasRule(const FieldRule& r) {
 
 }  // namespace
 
-void CheckFieldRules(const std::string& file, const RuleSubject& s,
-                     std::vector<std::string>& errors) {
+void CheckFieldRules(const RuleSubject& s,
+                     const std::function<void(int line, const std::string& message)>& report) {
   const ClassInfo* info = s.component ? s.component->classInfo() : nullptr;
   if (!info) return;
   for (const ClassInfo* cls = info; cls; cls = cls->base)
@@ -73,9 +73,8 @@ void CheckFieldRules(const std::string& file, const RuleSubject& s,
       const int written = s.fieldLine ? s.fieldLine(f.name) : 0;
       const int line = written ? written : s.line;
       for (const std::string& what : Problems(f, f.read(*s.component), *info, *s.component))
-        errors.push_back(file + ":" + std::to_string(line) + ": object '" +
-                         std::string(s.objectPath) + "' component '" + info->name + "' field '" +
-                         f.name + "': " + what);
+        report(line, "object '" + std::string(s.objectPath) + "' component '" + info->name +
+                         "' field '" + f.name + "': " + what);
     }
 }
 

@@ -22,9 +22,10 @@ struct RuleSubject {
   std::function<int(const std::string& field)> fieldLine;
 };
 
-// Appends every broken rule of the subject, one line each: "file:line: object 'path' component
-// 'Class' field 'name': what is wrong". Appends nothing when it holds what its class requires.
-void CheckFieldRules(const std::string& file, const RuleSubject& subject,
-                     std::vector<std::string>& errors);
+// Reports every broken rule of the subject, each with the line it stands on and "object 'path'
+// component 'Class' field 'name': what is wrong". Reports nothing when it holds what its class
+// requires.
+void CheckFieldRules(const RuleSubject& subject,
+                     const std::function<void(int line, const std::string& message)>& report);
 
 }  // namespace eng

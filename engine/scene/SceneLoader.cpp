@@ -3,6 +3,7 @@
 // Nothing is attached to the world or woken until both passes succeed.
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -20,11 +21,13 @@ namespace eng {
 
 namespace {
 
-// What one scene may cost. The file and its tree are bounded by the parser's limits; templates
-// are bounded over the whole scene, since nested repeats multiply.
+// What one scene may cost. The file and its tree are bounded by the parser's limits, counted over
+// the scene and every file it includes; templates are bounded over the whole scene, since nested
+// repeats multiply.
 constexpr std::size_t kMaxSceneBytes = std::size_t{16} << 20;
 constexpr std::size_t kMaxSceneValues = 2'000'000;
 constexpr int kMaxDepth = 64;
+constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxRepeat = 10000;
 constexpr std::size_t kMaxObjects = 200'000;
 constexpr std::size_t kMaxExpandedValues = 2'000'000;
@@ -46,40 +49,101 @@ int LineOf(const Node& n) {
   return n.line();
 }
 
+// A template instance being expanded. Copies keep the lines of the file the template is written
+// in, so an error inside one names the scene's line of the outermost instance and, through the
+// frames, each template's file and line.
+struct Frame {
+  std::shared_ptr<const Frame> outer;
+  std::string name;
+  const std::string* file;  // where the template is written
+  int at;                   // the instance's line in the outer frame's file (the scene's for none)
+};
+using FramePtr = std::shared_ptr<const Frame>;
+
 struct PendingFields {
   Component* component;
   const Node* node;
   std::string objectPath;
-  int line;  // of the component (template copies carry no lines of their own)
+  int line;  // of the component
+  FramePtr frame;
 };
+
+// "./Child", "../Sibling/Child", ".", "..": a path from the object that holds the reference.
+bool IsRelative(std::string_view path) {
+  return path == "." || path == ".." || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0;
+}
 
 class Builder : public RefResolver {
  public:
-  Builder(World& world, std::string file)
-      : world_(world), file_(std::move(file)), refs_(world.settings(), kMaxExpandedBytes) {}
+  // The scene's own text counts toward the limits its includes share.
+  Builder(World& world, std::string file, std::size_t bytes)
+      : world_(world),
+        file_(std::move(file)),
+        bytes_(bytes),
+        refs_(world.settings(), kMaxExpandedBytes) {}
 
   SceneObject* FindObject(const std::string& path) override {
-    return World::FindIn(roots, path, /*activeOnly=*/false);
+    if (!IsRelative(path)) return World::FindIn(roots, path, /*activeOnly=*/false);
+    SceneObject* at = holder_;  // null: the scene's root
+    std::string_view rest = path;
+    for (;;) {
+      const auto cut = rest.find('/');
+      const std::string_view step = rest.substr(0, cut);
+      if (step == "..") {
+        if (!at) return nullptr;
+        at = at->parent();
+      } else if (step != ".") {
+        break;
+      }
+      if (cut == std::string_view::npos) return at;
+      rest.remove_prefix(cut + 1);
+    }
+    return World::FindIn(at ? at->children() : roots, rest, /*activeOnly=*/false);
+  }
+
+  // A relative path spelled from the scene root, for messages.
+  std::string AbsolutePath(const std::string& path) override {
+    if (!IsRelative(path)) return path;
+    std::vector<std::string> steps;
+    for (const SceneObject* o = holder_; o; o = o->parent()) steps.insert(steps.begin(), o->name());
+    std::string_view rest = path;
+    for (;;) {
+      const auto cut = rest.find('/');
+      const std::string_view step = rest.substr(0, cut);
+      if (step == "..") {
+        if (steps.empty()) return {};
+        steps.pop_back();
+      } else if (step != ".") {
+        steps.emplace_back(step);
+      }
+      if (cut == std::string_view::npos) break;
+      rest.remove_prefix(cut + 1);
+    }
+    std::string out;
+    for (const std::string& s : steps) out += (out.empty() ? "" : "/") + s;
+    return out;
   }
 
   void Run(const Node& doc) {
     if (!doc.IsMap()) Fail(doc, "", "a scene is a mapping with 'objects'");
     for (std::size_t i = 0; i < doc.size(); ++i) {
       const std::string& k = doc.key(i).text();
-      if (k != "name" && k != "objects" && k != "templates")
-        Fail(doc.key(i), "", "unknown key '" + k + "' (expected name, templates, objects)");
+      if (k != "name" && k != "include" && k != "objects" && k != "templates")
+        Fail(doc.key(i), "",
+             "unknown key '" + k + "' (expected name, include, templates, objects)");
     }
-    if (const Node* n = doc.Find("name")) name = Text(*n, "", "'name'", 0);
-    if (const Node* t = doc.Find("templates")) {
-      if (!t->IsMap()) Fail(*t, "", "'templates' is a mapping of names to objects");
-      for (std::size_t i = 0; i < t->size(); ++i)
-        templates_[t->key(i).text()] = Template{&t->value(i), 0};
+    if (const Node* n = doc.Find("name")) name = Text(*n, "", "'name'");
+    const std::string* self = &files_.emplace_back(file_);
+    std::vector<std::string> chain = {Identity(file_)};
+    if (const Node* inc = doc.Find("include")) {
+      values_ = doc.Count();
+      Include(*inc, *self, "", chain);
     }
+    if (const Node* t = doc.Find("templates")) AddTemplates(*t, *self, "");
     const Node* objs = doc.Find("objects");
     if (!objs) Fail(doc, "", "the scene has no 'objects'");
     if (!objs->IsSequence()) Fail(*objs, "", "'objects' is a list");
-    for (std::size_t i = 0; i < objs->size(); ++i)
-      Expand((*objs)[i], nullptr, {}, 0, LineOf((*objs)[i]));
+    for (std::size_t i = 0; i < objs->size(); ++i) Expand((*objs)[i], nullptr, {}, 0);
     for (auto& p : pending_) ReadFields(p);
     CheckRules();
   }
@@ -90,32 +154,136 @@ class Builder : public RefResolver {
  private:
   struct Template {
     const Node* node;
+    const std::string* file;
     std::size_t values;  // counted on first use
   };
 
-  [[noreturn]] void Fail(const Node& at, const std::string& where, const std::string& what,
-                         int line = 0) {
-    // The offending node's own line when it has one (template copies have none).
-    int l = LineOf(at) ? LineOf(at) : line;
-    throw LoadError(file_ + ":" + std::to_string(l) + ": " + (where.empty() ? "" : where + ": ") +
-                    what);
+  // Where a node stands: the scene's line, then the templates it was copied through.
+  std::string Place(int line, const std::string& message) const {
+    std::vector<const Frame*> chain;
+    for (const Frame* f = frame_.get(); f; f = f->outer.get()) chain.insert(chain.begin(), f);
+    // A copied node without a line of its own (an instance's override, a made-up name) stands
+    // where its instance does.
+    while (!line && !chain.empty()) {
+      line = chain.back()->at;
+      chain.pop_back();
+    }
+    if (chain.empty()) return file_ + ":" + std::to_string(line) + ": " + message;
+    std::string via;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      const int l = i + 1 < chain.size() ? chain[i + 1]->at : line;
+      via += (i ? ", " : "") +
+             ("template '" + chain[i]->name + "' at " + *chain[i]->file + ":" + std::to_string(l));
+    }
+    return file_ + ":" + std::to_string(chain.front()->at) + ": " + message + " (" + via + ")";
+  }
+
+  [[noreturn]] void Fail(const Node& at, const std::string& where, const std::string& what) {
+    throw LoadError(Place(LineOf(at), (where.empty() ? "" : where + ": ") + what));
+  }
+  // An error in an included file: the include's place in the scene comes first.
+  [[noreturn]] static void FailIn(const std::string& prefix, const std::string& file, int line,
+                                  const std::string& what) {
+    throw LoadError(prefix + file + ":" + std::to_string(line) + ": " + what);
   }
 
   static std::string ObjWhere(const std::string& path) { return "object '" + path + "'"; }
 
   // A name or a tag: a single text (null reads as empty).
-  std::string Text(const Node& n, const std::string& where, const std::string& what, int line) {
+  std::string Text(const Node& n, const std::string& where, const std::string& what) {
     if (n.IsNull()) return {};
-    if (!n.IsScalar()) Fail(n, where, what + " is a text, not a list or mapping", line);
+    if (!n.IsScalar()) Fail(n, where, what + " is a text, not a list or mapping");
     return n.text();
   }
 
-  // Copies a template's node with its parameters replaced, charged to the scene's budget.
-  Node Substitute(const Node& n, const std::map<std::string, std::string>& params, int line) {
-    if (++expandedValues_ > kMaxExpandedValues)
-      throw LoadError(file_ + ":" + std::to_string(line) + ": templates expand to more than " +
-                      std::to_string(kMaxExpandedValues) + " values in this scene");
-    Node out(n.kind());
+  // The same file reached by two spellings is one file.
+  static std::string Identity(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(file, ec);
+    return ec ? std::filesystem::path(file).lexically_normal().string() : p.string();
+  }
+
+  // `include: [file, ...]` (or one file), each relative to the folder of the file naming it. A
+  // file reached twice is read once; one that includes itself, directly or not, is refused.
+  void Include(const Node& list, const std::string& from, const std::string& prefix,
+               std::vector<std::string>& chain) {
+    auto fail = [&](const Node& at, const std::string& what) {
+      if (prefix.empty()) Fail(at, "", what);
+      FailIn(prefix, from, LineOf(at), what);
+    };
+    if (!list.IsScalar() && !list.IsSequence())
+      fail(list, "'include' is a file or a list of files");
+    std::vector<const Node*> entries;
+    if (list.IsScalar()) entries.push_back(&list);
+    for (const Node& e : list.items()) entries.push_back(&e);
+    for (const Node* e : entries) {
+      if (!e->IsScalar() || e->text().empty()) fail(*e, "'include' names files");
+      const std::string label =
+          (std::filesystem::path(from).parent_path() / e->text()).lexically_normal().string();
+      const std::string id = Identity(label);
+      const std::string here = (prefix.empty() ? file_ : from) + ":" + std::to_string(LineOf(*e)) +
+                               ": include '" + e->text() + "': ";
+      const std::string inner = prefix + here;
+      if (std::find(chain.begin(), chain.end(), id) != chain.end())
+        throw LoadError(inner + "the file includes itself");
+      if (static_cast<int>(chain.size()) > kMaxIncludeDepth)
+        throw LoadError(inner + "includes nested more than " + std::to_string(kMaxIncludeDepth) +
+                        " deep");
+      if (!included_.insert(id).second) continue;
+      std::string text;
+      if (std::string err = ReadBoundedFile(label, kMaxSceneBytes, text); !err.empty())
+        throw LoadError(inner + "cannot read the file: " + err);
+      if ((bytes_ += text.size()) > kMaxSceneBytes)
+        throw LoadError(inner + "the scene and its includes are larger than " +
+                        std::to_string(kMaxSceneBytes) + " bytes");
+      Node& doc = docs_.emplace_back();
+      if (std::string err = ParseYaml(text, label, SceneLimits(), doc); !err.empty())
+        throw LoadError(inner + err);
+      if ((values_ += doc.Count()) > kMaxSceneValues)
+        throw LoadError(inner + "the scene and its includes hold more than " +
+                        std::to_string(kMaxSceneValues) + " values");
+      const std::string& file = files_.emplace_back(label);
+      if (!doc.IsMap()) FailIn(inner, file, LineOf(doc), "an included file is a mapping");
+      for (std::size_t i = 0; i < doc.size(); ++i) {
+        const std::string& k = doc.key(i).text();
+        if (k != "include" && k != "templates")
+          FailIn(inner, file, LineOf(doc.key(i)),
+                 "unknown key '" + k + "' (an included file holds include and templates)");
+      }
+      chain.push_back(id);
+      if (const Node* inc = doc.Find("include")) Include(*inc, file, inner, chain);
+      chain.pop_back();
+      if (const Node* t = doc.Find("templates")) AddTemplates(*t, file, inner);
+    }
+  }
+
+  void AddTemplates(const Node& t, const std::string& file, const std::string& prefix) {
+    auto fail = [&](const Node& at, const std::string& what) {
+      if (prefix.empty()) Fail(at, "", what);
+      FailIn(prefix, file, LineOf(at), what);
+    };
+    if (!t.IsMap()) fail(t, "'templates' is a mapping of names to objects");
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const std::string& n = t.key(i).text();
+      auto [it, added] = templates_.emplace(n, Template{&t.value(i), &file, 0});
+      if (!added)
+        fail(t.key(i), "template '" + n + "' is also defined at " + *it->second.file + ":" +
+                           std::to_string(LineOf(*it->second.node)));
+    }
+  }
+
+  [[noreturn]] void OverBudget(const char* what, std::size_t limit) {
+    throw LoadError(Place(
+        0, "templates expand to more than " + std::to_string(limit) + what + " in this scene"));
+  }
+
+  // Copies a template's node with its parameters replaced, charged to the scene's budget. An
+  // instance's overrides are copied without lines: theirs are in the instance's file.
+  Node Substitute(const Node& n, const std::map<std::string, std::string>& params,
+                  bool keepLines = true) {
+    if (++expandedValues_ > kMaxExpandedValues) OverBudget(" values", kMaxExpandedValues);
+    const int line = keepLines ? n.line() : 0;
+    Node out(n.kind(), line);
     if (n.IsScalar() || n.IsNull()) {
       std::string s = n.text();
       bool changed = false;
@@ -129,27 +297,26 @@ class Builder : public RefResolver {
       }
       expandedBytes_ += s.size();
       if (s.size() > kMaxExpandedBytes || expandedBytes_ > kMaxExpandedBytes)
-        throw LoadError(file_ + ":" + std::to_string(line) + ": templates expand to more than " +
-                        std::to_string(kMaxExpandedBytes) + " bytes of text in this scene");
+        OverBudget(" bytes of text", kMaxExpandedBytes);
       if (changed)
-        out = Node::Scalar(std::move(s));
+        out = Node::Scalar(std::move(s), line);
       else
         out.SetText(std::move(s));
       return out;
     }
     out.items().reserve(n.items().size());
-    for (const Node& c : n.items()) out.items().push_back(Substitute(c, params, line));
+    for (const Node& c : n.items()) out.items().push_back(Substitute(c, params, keepLines));
     return out;
   }
 
   // One entry of an objects/children list: a plain object or a template instance.
   void Expand(const Node& def, SceneObject* parent, const std::map<std::string, std::string>& outer,
-              int depth, int line) {
-    if (depth > kMaxDepth) Fail(def, "", "objects nested too deeply", line);
-    if (!def.IsMap()) Fail(def, "", "an object is a mapping", line);
+              int depth) {
+    if (depth > kMaxDepth) Fail(def, "", "objects nested too deeply");
+    if (!def.IsMap()) Fail(def, "", "an object is a mapping");
     const Node* tnode = def.Find("template");
     if (!tnode) {
-      Build(def, parent, outer, depth, line);
+      Build(def, parent, outer, depth);
       return;
     }
     static const std::set<std::string> kInstanceKeys = {"template", "with", "repeat", "offset",
@@ -157,27 +324,26 @@ class Builder : public RefResolver {
                                                         "rotation", "scale"};
     for (std::size_t i = 0; i < def.size(); ++i)
       if (!kInstanceKeys.count(def.key(i).text()))
-        Fail(def.key(i), "", "unknown key '" + def.key(i).text() + "' on a template instance",
-             line);
-    std::string tname = Text(*tnode, "", "'template'", line);
+        Fail(def.key(i), "", "unknown key '" + def.key(i).text() + "' on a template instance");
+    std::string tname = Text(*tnode, "", "'template'");
     auto t = templates_.find(tname);
-    if (t == templates_.end()) Fail(*tnode, "", "unknown template '" + tname + "'", line);
-    if (expanding_.count(tname)) Fail(def, "", "template '" + tname + "' contains itself", line);
+    if (t == templates_.end()) Fail(*tnode, "", "unknown template '" + tname + "'");
+    if (expanding_.count(tname)) Fail(def, "", "template '" + tname + "' contains itself");
     std::map<std::string, std::string> params = outer;
     if (const Node* with = def.Find("with")) {
-      if (!with->IsMap()) Fail(*with, "", "'with' is a mapping of parameters", line);
+      if (!with->IsMap()) Fail(*with, "", "'with' is a mapping of parameters");
       for (std::size_t i = 0; i < with->size(); ++i) {
         if (!with->value(i).IsScalar())
-          Fail(with->value(i), "", "parameter values are single values", line);
+          Fail(with->value(i), "", "parameter values are single values");
         params[with->key(i).text()] = with->value(i).text();
       }
     }
     int count = 1;
     bool repeated = false;
     if (const Node* r = def.Find("repeat")) {
-      if (!r->IsScalar() || !ReadInt(r->text(), count)) Fail(*r, "", "'repeat' is a count", line);
+      if (!r->IsScalar() || !ReadInt(r->text(), count)) Fail(*r, "", "'repeat' is a count");
       if (count < 0 || count > kMaxRepeat)
-        Fail(*r, "", "'repeat' must be between 0 and " + std::to_string(kMaxRepeat), line);
+        Fail(*r, "", "'repeat' must be between 0 and " + std::to_string(kMaxRepeat));
       repeated = true;
     }
     glm::vec3 offset{0.0f};
@@ -186,49 +352,49 @@ class Builder : public RefResolver {
       try {
         Codec<glm::vec3>::Parse(*o, offset, ctx);
       } catch (const ParseError& e) {
-        Fail(*o, "", std::string("offset: ") + e.what(), line);
+        Fail(*o, "", std::string("offset: ") + e.what());
       }
     }
+    const FramePtr outerFrame = frame_;
+    frame_ = std::make_shared<const Frame>(Frame{outerFrame, tname, t->second.file, LineOf(def)});
     const Node& body = *t->second.node;
-    if (!body.IsMap()) Fail(body, "", "template '" + tname + "' is not an object", line);
+    if (!body.IsMap()) Fail(body, "", "template '" + tname + "' is not an object");
     // Refuse a scene whose templates would outgrow the budget before copying any of it.
     if (!t->second.values) t->second.values = body.Count();
     if (static_cast<double>(t->second.values) * count + static_cast<double>(expandedValues_) >
         static_cast<double>(kMaxExpandedValues))
-      throw LoadError(file_ + ":" + std::to_string(line) + ": templates expand to more than " +
-                      std::to_string(kMaxExpandedValues) + " values in this scene");
+      OverBudget(" values", kMaxExpandedValues);
     expanding_.insert(tname);
     for (int k = 0; k < count; ++k) {
       auto p = params;
       if (repeated) p["index"] = std::to_string(k);
-      Node& inst = instances_.emplace_back(Substitute(body, p, line));
+      Node& inst = instances_.emplace_back(Substitute(body, p));
       for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
-        if (const Node* v = def.Find(key)) inst.Set(key, Substitute(*v, p, line));
+        if (const Node* v = def.Find(key)) inst.Set(key, Substitute(*v, p, /*keepLines=*/false));
       if (repeated && !def.Find("name") && !body.Find("name"))
         inst.Set("name", Node::Scalar(tname + " (" + std::to_string(k) + ")"));
-      SceneObject* made = Build(inst, parent, p, depth, line);
+      SceneObject* made = Build(inst, parent, p, depth);
       if (k > 0)
         made->transform().SetLocalPosition(made->transform().localPosition() + offset * float(k));
     }
     expanding_.erase(tname);
+    frame_ = outerFrame;
   }
 
   SceneObject* Build(const Node& def, SceneObject* parent,
-                     const std::map<std::string, std::string>& params, int depth, int line) {
+                     const std::map<std::string, std::string>& params, int depth) {
     static const std::set<std::string> kKeys = {"name",     "tag",   "active",     "position",
                                                 "rotation", "scale", "components", "children"};
-    int here = LineOf(def) ? LineOf(def) : line;
     const Node* nameNode = def.Find("name");
-    std::string nm = nameNode ? Text(*nameNode, "", "'name'", here) : std::string();
+    std::string nm = nameNode ? Text(*nameNode, "", "'name'") : std::string();
     std::string path = (parent ? parent->path() + "/" : std::string()) + nm;
     for (std::size_t i = 0; i < def.size(); ++i)
       if (!kKeys.count(def.key(i).text()))
-        Fail(def.key(i), ObjWhere(path), "unknown key '" + def.key(i).text() + "'", here);
-    if (nm.empty()) Fail(def, "", "an object needs a 'name'", here);
-    if (nm.find('/') != std::string::npos)
-      Fail(def, ObjWhere(path), "names cannot contain '/'", here);
+        Fail(def.key(i), ObjWhere(path), "unknown key '" + def.key(i).text() + "'");
+    if (nm.empty()) Fail(def, "", "an object needs a 'name'");
+    if (nm.find('/') != std::string::npos) Fail(def, ObjWhere(path), "names cannot contain '/'");
     if (++objects_ > kMaxObjects)
-      Fail(def, "", "more than " + std::to_string(kMaxObjects) + " objects in one scene", here);
+      Fail(def, "", "more than " + std::to_string(kMaxObjects) + " objects in one scene");
 
     ObjectPtr obj = world_.MakeObject(nm);
     SceneObject* o = obj.get();
@@ -238,63 +404,61 @@ class Builder : public RefResolver {
       roots.push_back(std::move(obj));
     }
     CodecContext ctx{&world_.registry(), this};
+    const Node* at = &def;  // the key being read, for its line
     try {
-      if (const Node* tag = def.Find("tag")) o->SetTag(Text(*tag, ObjWhere(path), "'tag'", here));
+      if (const Node* tag = def.Find("tag")) o->SetTag(Text(*tag, ObjWhere(path), "'tag'"));
       if (const Node* a = def.Find("active")) {
         bool v = true;
-        Codec<bool>::Parse(*a, v, ctx);
+        Codec<bool>::Parse(*(at = a), v, ctx);
         SceneStaging::SetActiveSelf(*o, v);
       }
       glm::vec3 v3;
       if (const Node* p = def.Find("position")) {
-        Codec<glm::vec3>::Parse(*p, v3, ctx);
+        Codec<glm::vec3>::Parse(*(at = p), v3, ctx);
         o->transform().SetLocalPosition(v3);
       }
       if (const Node* r = def.Find("rotation")) {
         glm::quat q;
-        Codec<glm::quat>::Parse(*r, q, ctx);
+        Codec<glm::quat>::Parse(*(at = r), q, ctx);
         o->transform().SetLocalRotation(q);
       }
       if (const Node* s = def.Find("scale")) {
-        Codec<glm::vec3>::Parse(*s, v3, ctx);
+        Codec<glm::vec3>::Parse(*(at = s), v3, ctx);
         o->transform().SetLocalScale(v3);
       }
     } catch (const ParseError& e) {
-      Fail(def, ObjWhere(path), e.what(), here);
+      // An instance's override has no line of its own and names the instance.
+      Fail(LineOf(*at) ? def : *at, ObjWhere(path), e.what());
     }
 
     if (const Node* comps = def.Find("components")) {
-      if (!comps->IsSequence()) Fail(*comps, ObjWhere(path), "'components' is a list", here);
+      if (!comps->IsSequence()) Fail(*comps, ObjWhere(path), "'components' is a list");
       for (std::size_t i = 0; i < comps->size(); ++i) {
         const Node& c = (*comps)[i];
-        int cl = LineOf(c) ? LineOf(c) : here;
         const Node* typeNode = c.IsMap() ? c.Find("type") : nullptr;
-        if (!typeNode) Fail(c, ObjWhere(path), "a component needs a 'type'", cl);
-        std::string type = Text(*typeNode, ObjWhere(path), "'type'", cl);
+        if (!typeNode) Fail(c, ObjWhere(path), "a component needs a 'type'");
+        std::string type = Text(*typeNode, ObjWhere(path), "'type'");
         const ClassInfo* info = world_.registry().Find(type);
-        if (!info) Fail(*typeNode, ObjWhere(path), "unknown component type '" + type + "'", cl);
+        if (!info) Fail(*typeNode, ObjWhere(path), "unknown component type '" + type + "'");
         if (!info->create)
-          Fail(*typeNode, ObjWhere(path), "'" + type + "' cannot be placed in a scene", cl);
+          Fail(*typeNode, ObjWhere(path), "'" + type + "' cannot be placed in a scene");
         auto comp = info->create(world_.pool());
         if (const Node* en = c.Find("enabled")) {
           bool v = true;
           try {
             Codec<bool>::Parse(*en, v, ctx);
           } catch (const ParseError& e) {
-            Fail(*en, ObjWhere(path) + " component '" + type + "' field 'enabled'", e.what(), cl);
+            Fail(*en, ObjWhere(path) + " component '" + type + "' field 'enabled'", e.what());
           }
           SceneStaging::SetEnabledFlag(*comp, v);
         }
         Component& added = o->AddComponent(std::move(comp), info, info->hooks);
-        pending_.push_back({&added, &c, path, cl});
+        pending_.push_back({&added, &c, path, LineOf(c) ? LineOf(c) : LineOf(def), frame_});
       }
     }
     if (const Node* kids = def.Find("children")) {
-      if (!kids->IsSequence()) Fail(*kids, ObjWhere(path), "'children' is a list", here);
-      for (std::size_t i = 0; i < kids->size(); ++i) {
-        const Node& k = (*kids)[i];
-        Expand(k, o, params, depth + 1, LineOf(k) ? LineOf(k) : here);
-      }
+      if (!kids->IsSequence()) Fail(*kids, ObjWhere(path), "'children' is a list");
+      for (std::size_t i = 0; i < kids->size(); ++i) Expand((*kids)[i], o, params, depth + 1);
     }
     return o;
   }
@@ -302,20 +466,21 @@ class Builder : public RefResolver {
   void ReadFields(const PendingFields& p) {
     const ClassInfo* info = p.component->classInfo();
     CodecContext ctx{&world_.registry(), this};
+    frame_ = p.frame;
+    holder_ = &p.component->object();
     const Node& node = *p.node;
     for (std::size_t i = 0; i < node.size(); ++i) {
       const std::string& key = node.key(i).text();
       if (key == "type" || key == "enabled") continue;
-      int line = LineOf(node.key(i)) ? LineOf(node.key(i)) : p.line;
       const FieldInfo* f = info->FindField(key);
-      if (!f)
-        Fail(node.key(i), ObjWhere(p.objectPath) + " component '" + info->name + "'",
-             "unknown field '" + key + "'", line);
-      const Node& value = node.value(i);
       auto where = [&] {
         return ObjWhere(p.objectPath) + " component '" + info->name + "' field '" + key + "'";
       };
-      const int at = LineOf(value) ? LineOf(value) : line;
+      if (!f)
+        Fail(node.key(i), ObjWhere(p.objectPath) + " component '" + info->name + "'",
+             "unknown field '" + key + "'");
+      const Node& value = node.value(i);
+      const Node& at = LineOf(value) ? value : node.key(i);
       // Values taken from settings are checked as if written here, naming the settings read.
       std::vector<std::string> keys;
       Node resolved;
@@ -324,7 +489,7 @@ class Builder : public RefResolver {
         try {
           resolved = refs_.Resolve(value, keys);
         } catch (const ParseError& e) {
-          Fail(value, where(), e.what(), at);
+          Fail(at, where(), e.what());
         }
         read = &resolved;
       }
@@ -333,12 +498,13 @@ class Builder : public RefResolver {
       } catch (const ParseError& e) {
         std::string from;
         for (const std::string& k : keys) from += (from.empty() ? "" : ", ") + ("'" + k + "'");
-        Fail(value, where(),
+        Fail(at, where(),
              keys.empty() ? e.what()
-                          : (keys.size() == 1 ? "setting " : "settings ") + from + ": " + e.what(),
-             at);
+                          : (keys.size() == 1 ? "setting " : "settings ") + from + ": " + e.what());
       }
     }
+    holder_ = nullptr;
+    frame_ = nullptr;
   }
 
   // The rules declared on the classes' fields, for every component at once.
@@ -346,14 +512,16 @@ class Builder : public RefResolver {
     std::vector<std::string> errors;
     for (const auto& p : pending_) {
       const Node* node = p.node;
-      CheckFieldRules(file_,
-                      {p.component, p.objectPath, p.line,
-                       [node](const std::string& field) {
-                         const Node* value = node->Find(field);
-                         return value ? LineOf(*value) : 0;
-                       }},
-                      errors);
+      frame_ = p.frame;
+      CheckFieldRules(
+          {p.component, p.objectPath, p.line,
+           [node](const std::string& field) {
+             const Node* value = node->Find(field);
+             return value ? LineOf(*value) : 0;
+           }},
+          [&](int line, const std::string& message) { errors.push_back(Place(line, message)); });
     }
+    frame_ = nullptr;
     if (errors.empty()) return;
     std::string all;
     for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
@@ -364,11 +532,18 @@ class Builder : public RefResolver {
 
   World& world_;
   std::string file_;
+  std::size_t bytes_;              // of the scene's text and its includes'
+  std::size_t values_ = 0;         // in the scene and its includes, counted once there are any
+  std::deque<std::string> files_;  // the scene and its includes, named by frames and templates
+  std::deque<Node> docs_;          // the included files, whose templates are read on use
+  std::set<std::string> included_;
   std::map<std::string, Template> templates_;
   std::set<std::string> expanding_;
   std::vector<PendingFields> pending_;
   std::deque<Node> instances_;  // template copies, read again by ReadFields
   SettingRefs refs_;
+  FramePtr frame_;                 // the template instance being built or read
+  SceneObject* holder_ = nullptr;  // the object whose fields are read, for relative references
   std::size_t objects_ = 0;
   std::size_t expandedValues_ = 0;
   std::size_t expandedBytes_ = 0;
@@ -401,7 +576,7 @@ SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::
     out.error = std::move(e);
     return out;
   }
-  Builder b(world, fileLabel);
+  Builder b(world, fileLabel, text.size());
   try {
     b.Run(doc);
   } catch (const LoadError& e) {

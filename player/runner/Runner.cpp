@@ -16,10 +16,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneSchema.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
+#include "player/runner/Check.h"
 #include "player/runner/Dump.h"
 #include "player/runner/Fixtures.h"
 #include "player/runner/Steps.h"
@@ -48,6 +50,8 @@ const char* Usage() {
          "  --settings PATH     settings YAML file\n"
          "  --dump              print the scene dump at exit\n"
          "  --quiet             do not echo log lines\n"
+         "  --schema            print the JSON Schema of scene files, then exit\n"
+         "  --check DIR         check every scene, settings and build file in DIR, then exit\n"
          "  --help              show this text\n"
          "exit codes: 0 ok, 1 failed expectation or runtime failure, 2 bad command line,\n"
          "unreadable or malformed script, bad settings file or start scene that does not load\n";
@@ -110,6 +114,10 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
       e = flag(out.dump);
     } else if (arg == "--quiet") {
       e = flag(out.quiet);
+    } else if (arg == "--schema") {
+      e = flag(out.schema);
+    } else if (arg == "--check") {
+      if (e = takeValue(); e.empty()) out.checkDir = value;
     } else if (arg == "--scenes") {
       if (e = takeValue(); e.empty()) out.scenesDir = value;
     } else if (arg == "--scene") {
@@ -146,6 +154,9 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
   }
   if (!out.scene.empty() && !out.sceneFile.empty())
     return "'--scene' and '--scene-file' cannot be used together";
+  if (out.schema && !out.checkDir.empty())
+    return "'--schema' and '--check' cannot be used together";
+  if (out.schema || !out.checkDir.empty()) out.headless = true;  // tools, never a window
   return {};
 }
 
@@ -208,6 +219,11 @@ int Runner::Prepare() {
   game::RegisterGameClasses(registry_);
   RegisterFixtureClasses(registry_);
   if (options_.moreClasses) options_.moreClasses(registry_);
+  if (options_.schema) {
+    out_ << eng::SceneSchema(registry_) << std::flush;
+    return kExitOk;
+  }
+  if (!options_.checkDir.empty()) return CheckFolder(options_.checkDir, registry_, out_);
 
   // Only regular files are read: a folder, a device or a pipe would fail late or never end.
   for (const std::string* path : {&options_.script, &options_.settings, &options_.sceneFile}) {

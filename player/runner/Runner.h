@@ -42,6 +42,10 @@ struct Options {
   std::string settings;
   bool dump = false;
   bool quiet = false;
+  // Tools for level designers: print the scene format's JSON Schema, or check a folder's files;
+  // either runs instead of the game.
+  bool schema = false;
+  std::string checkDir;
   // Classes registered after the game's (examples and tests of the runner).
   std::function<void(eng::Registry&)> moreClasses;
   // Called after every frame the runner runs (the window draws there); false ends the run.

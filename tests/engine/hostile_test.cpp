@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -187,8 +186,12 @@ TEST_P(HostileInput, IsRefusedWithItsExitCodeFileAndLine) {
   EXPECT_THAT(said, HasSubstr(c.message));
   if (c.withLine) {
     EXPECT_THAT(said, HasSubstr(path + ":")) << "names the file";
-    EXPECT_THAT(said.substr(said.rfind(path + ":") + path.size()), MatchesRegex(":[0-9]+: .*\n"))
-        << "and the line";
+    // The file's first mention with a line (a template's place may follow on the same line).
+    bool lined = false;
+    for (std::size_t at = said.find(path + ":"); at != std::string::npos && !lined;
+         at = said.find(path + ":", at + 1))
+      lined = testing::Matches(testing::ContainsRegex("^:[0-9]+: "))(said.substr(at + path.size()));
+    EXPECT_TRUE(lined) << "and the line: " << said;
   }
   if (c.exitCode == runner::kExitOk) {
     EXPECT_EQ(said.find(c.message), said.rfind(c.message)) << "said once";
@@ -198,13 +201,7 @@ TEST_P(HostileInput, IsRefusedWithItsExitCodeFileAndLine) {
   EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "peak memory in KiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Hostile>& i) {
-                           std::string n;
-                           for (const char* p = i.param.what; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, testing::ValuesIn(kCases), support::ByWhat());
 
 // Damaged store files found by fuzzing: each is set aside and an empty store works in its place.
 TEST(HostileStore, DamagedFilesAreSetAsideNotThrown) {

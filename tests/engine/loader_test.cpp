@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "engine/scene/SceneLoader.h"
@@ -135,13 +134,7 @@ TEST_P(RefusedScene, NamesFileLineAndPlaceAndKeepsThePreviousScene) {
   EXPECT_TRUE(t.Notes().empty()) << "nothing of the refused scene woke, nothing old was touched";
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, RefusedScene, testing::ValuesIn(kBad),
-                         [](const testing::TestParamInfo<BadScene>& i) {
-                           std::string n;
-                           for (const char* p = i.param.what; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Errors, RefusedScene, testing::ValuesIn(kBad), support::ByWhat());
 
 TEST(Loader, AcceptedSceneBuildsTemplatesReferencesAndBindings) {
   TestWorld t;

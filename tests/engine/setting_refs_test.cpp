@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -144,7 +143,8 @@ const Case kCases[] = {
      "templates:\n  Row:\n    name: R\n    components:\n"
      "      - {type: Priced, count: \"${setting:n}\"}\n"
      "objects:\n  - name: Pad\n  - {template: Row}\n",
-     ":8: object 'R' component 'Priced' field 'count': setting 'n' is not set"},
+     ":8: object 'R' component 'Priced' field 'count': setting 'n' is not set (template 'Row' at "
+     "refs.yaml:5)"},
 };
 
 class SettingRef : public testing::TestWithParam<Case> {};
@@ -173,13 +173,7 @@ TEST_P(SettingRef, ReadsTheSettingAsIfWrittenInTheField) {
   EXPECT_EQ(Show(*o->GetComponent<Priced>()), c.expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingRef, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& i) {
-                           std::string n;
-                           for (const char* p = i.param.what; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SettingRef, testing::ValuesIn(kCases), support::ByWhat());
 
 // Settings are read when a scene loads: the same file gives a later load the new value.
 TEST(SettingRefs, EachLoadReadsTheSettingsOfTheMoment) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -70,8 +71,15 @@ std::string TempDir::File(const std::string& name) const {
   return (std::filesystem::path(dir_) / name).string();
 }
 
+std::string NameOf(const char* what) {
+  std::string n;
+  for (const char* p = what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
+
 std::string TempDir::Write(const std::string& name, const std::string& text) const {
   std::string path = File(name);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

@@ -30,6 +30,15 @@ std::string LastError(const eng::World& world);
 // Whether an error holding `part` was logged.
 bool LoggedError(const eng::World& world, std::string_view part);
 
+// A parameterised test's name from its case's `what`: letters and digits, the rest '_'.
+std::string NameOf(const char* what);
+struct ByWhat {
+  template <class Info>
+  std::string operator()(const Info& i) const {
+    return NameOf(i.param.what);
+  }
+};
+
 // A folder of its own per test, removed afterwards.
 class TempDir {
  public:
@@ -39,7 +48,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   std::string File(const std::string& name) const;
-  // Writes the text to the named file and returns its path.
+  // Writes the text to the named file (making its folders) and returns its path.
   std::string Write(const std::string& name, const std::string& text) const;
 
  private:

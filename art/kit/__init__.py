@@ -1,0 +1,1 @@
+"""The art kit: palette, rounded shapes, rigs, clips and export, shared by every model script."""

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Rebuilds the models in assets/ from their scripts in art/ with Blender, which it installs when
+# missing. With no names every model is rebuilt; a name is an asset (dad, van) or a script of
+# art/models (people rebuilds the whole cast):  scripts/art.sh dad van
+# Playing and testing never need this: the built .glb files are kept in the repository.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if ! command -v blender >/dev/null; then
+  echo "Installing: blender"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq blender
+fi
+mkdir -p "$ROOT/assets"
+built=()
+for script in "$ROOT"/art/models/*.py; do
+  base="$(basename "$script" .py)"
+  names=()
+  if (($#)); then
+    match=0
+    for n in "$@"; do
+      if [ "$n" = "$base" ]; then match=1; fi
+    done
+    if ((match == 0)); then names=("$@"); fi
+  fi
+  log="$(blender -b --factory-startup --python-exit-code 1 -P "$ROOT/art/run.py" -- \
+    "$script" "$ROOT/assets" ${names[@]+"${names[@]}"} 2>&1)" || {
+    echo "$log" >&2
+    echo "art.sh: art/models/$base.py failed" >&2
+    exit 1
+  }
+  while read -r _ name bytes _; do
+    echo "assets/$name.glb  $bytes bytes"
+    built+=("$name" "$base")
+  done < <(grep '^built ' <<<"$log")
+done
+for n in "$@"; do
+  if [[ " ${built[*]-} " != *" $n "* ]]; then
+    echo "art.sh: no script in art/models builds \"$n\"" >&2
+    exit 1
+  fi
+done
