@@ -29,6 +29,7 @@ template <>
 struct Codec<ModelPath> {
   static void Parse(const Node& n, ModelPath& v, CodecContext& ctx);
   static std::string Format(const ModelPath& v) { return Codec<std::string>::Format(v.value); }
+  static std::string Schema() { return R"({"type": "string", "pattern": "^assets/.+[.]glb$"})"; }
 };
 
 class ModelRenderer : public Component {
