@@ -41,3 +41,24 @@ for n in "$@"; do
     exit 1
   fi
 done
+
+# The sizes table closing docs/art.md follows what is in assets/.
+doc="$ROOT/docs/art.md"
+if grep -q '^## Sizes' "$doc"; then
+  head="$(sed '/^## Sizes/,$d' "$doc")"
+  {
+    printf '%s\n## Sizes\n\n' "$head"
+    echo "Bytes as shipped (the \`.glb\` files are served as they are), written by \`scripts/art.sh\`:"
+    echo
+    echo "| asset | bytes |"
+    echo "|---|---|"
+    total=0
+    for f in "$ROOT"/assets/*.glb; do
+      n=$(stat -c %s "$f")
+      total=$((total + n))
+      printf '| %s | %s |\n' "$(basename "$f" .glb)" "$n"
+    done
+    printf '| **all** | **%s** |\n' "$total"
+  } >"$doc.new"
+  mv "$doc.new" "$doc"
+fi

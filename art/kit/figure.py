@@ -293,6 +293,22 @@ def drink(arm, j):
     rig.clip(arm, "Drink", [(1, {}), (12, cup), (30, cup), (42, {})])
 
 
+def door_open(arm, j):
+    reach = {"UpperArm.R": (-70, 0, 8), "LowerArm.R": (-20, 0, 0), "Spine": (4, 0, -6), "Head": (0, 0, -5)}
+    push = {"UpperArm.R": (-80, 0, 20), "LowerArm.R": (-5, 0, 0), "Spine": (8, 0, -10), "UpperLeg.L": (-15, 0, 0),
+            "LowerLeg.L": (15, 0, 0), "Head": (0, 0, -8)}
+    rig.clip(arm, "DoorOpen", [(1, {}), (8, reach), (16, push), (30, {})])
+
+
+def study(arm, j):
+    drop = j.hip - 0.46 * j.s
+    seat = {"UpperLeg.LR": (-85, 0, 0), "LowerLeg.LR": (85, 0, 0), "Spine": (10, 0, 0), "Head": (15, 0, 0),
+            "UpperArm.L": (-45, 0, 0), "LowerArm.L": (-60, 0, 0), "UpperArm.R": (-40, 0, 0), "LowerArm.R": (-65, 0, 0)}
+    write = dict(seat, **{"LowerArm.R": (-65, 0, 12), "Hand.R": (10, 0, 0), "Head": (18, 0, 4)})
+    h = {"Hips": (0, 0.05, -drop)}
+    rig.clip(arm, "Study", [(1, seat, h), (12, write, h), (24, seat, h), (36, write, h), (49, seat, h)])
+
+
 def _lying(j, extra=None):
     rots = {"Hips": (-90, 0, 0), "UpperArm.LR": (0, -8, 0)}
     rots.update(extra or {})
@@ -313,7 +329,7 @@ def wake(arm, j):
 
 CLIPS = {"Idle": idle, "Walk": walk, "Run": run, "Talk": talk, "Carry": carry, "Sit": sit, "Ride": ride,
          "Drive": drive, "Wave": wave, "Fall": fall, "Cut": cut, "Pour": pour, "Mix": mix, "Grill": grill,
-         "Drink": drink, "Sleep": sleep, "Wake": wake}
+         "Drink": drink, "Sleep": sleep, "Wake": wake, "DoorOpen": door_open, "Study": study}
 
 
 def _swap(pose):

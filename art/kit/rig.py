@@ -123,3 +123,17 @@ def _expand(d, mirror=_mirror):
         else:
             out[k] = v
     return out
+
+
+def spin(objects, name, axis, seconds, turns=1, fps=24):
+    """A looping clip turning each node about its own axis ("X", "Y" or "Z") turns times: keyed
+    every quarter turn so that no two keys are half a turn apart."""
+    i = "XYZ".index(axis)
+    steps = 4 * abs(turns)
+    sign = 1 if turns > 0 else -1
+    keys = []
+    for s in range(steps + 1):
+        angle = [0.0, 0.0, 0.0]
+        angle[i] = sign * 90.0 * s
+        keys.append((round(s * seconds * fps / steps), {o.name: tuple(angle) for o in objects}))
+    object_clip(objects, name, keys)

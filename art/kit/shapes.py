@@ -70,12 +70,17 @@ def _bevel(bm, width, segments):
                     affect="EDGES", profile=0.5, clamp_overlap=True)
 
 
-def box(size, at=(0, 0, 0), colour="white", bone=None, round=0.35, seg=2, rot=(0, 0, 0)):
-    """A box of the given full size; round is the bevel as a share of its smallest half-side."""
+def box(size, at=(0, 0, 0), colour="white", bone=None, round=0.35, seg=None, rot=(0, 0, 0)):
+    """A box of the given full size; round is the bevel as a share of its smallest half-side.
+    People get two bevel segments (soft), things one (a chamfer, half the vertices)."""
+    if seg is None:
+        seg = 2 if bone else 1
     bm = bmesh.new()
     bmesh.ops.create_cube(bm, size=1.0)
     bmesh.ops.scale(bm, vec=size, verts=bm.verts)
-    _bevel(bm, round * min(size) / 2, seg)
+    width = round * min(size) / 2
+    if bone or width >= 0.02:  # a thing's bevel under 2 cm is not seen, only paid for
+        _bevel(bm, width, seg)
     return _place(_new("box", bm), colour, at, rot, bone)
 
 
@@ -99,6 +104,21 @@ def cyl(radius, depth, at=(0, 0, 0), colour="white", bone=None, verts=12, round=
         bmesh.ops.bevel(bm, geom=caps, offset=round * min(radius, r2 if r2 > 0 else radius),
                         segments=2, affect="EDGES", profile=0.5, clamp_overlap=True)
     return _place(_new("cyl", bm), colour, at, rot, bone)
+
+
+def prism(width, depth, height, at=(0, 0, 0), colour="white", bone=None, rot=(0, 0, 0)):
+    """A gable: a triangle of the given base width and height in XZ, depth deep along Y."""
+    bm = bmesh.new()
+    tri = [(-width / 2, 0), (width / 2, 0), (0, height)]
+    front = [bm.verts.new((x, -depth / 2, z)) for x, z in tri]
+    back = [bm.verts.new((x, depth / 2, z)) for x, z in tri]
+    bm.faces.new(front[::-1])
+    bm.faces.new(back)
+    for i in range(3):
+        j = (i + 1) % 3
+        bm.faces.new((front[i], front[j], back[j], back[i]))
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    return _place(_new("prism", bm), colour, at, rot, bone)
 
 
 def torus(major, minor, at=(0, 0, 0), colour="rubber", bone=None, seg=16, minor_seg=6,
@@ -133,8 +153,9 @@ def smile(width, thickness, at, colour="mouth", bone=None, curve=0.5, rot=(0, 0,
     return _place(o, colour, at, (90 + rot[0], rot[1], rot[2]), bone)
 
 
-def join(parts, name):
-    """Joins parts into one object named name, smooth shaded with sharp edges kept."""
+def join(parts, name, smooth=62):
+    """Joins parts into one object named name, smooth shaded but for edges sharper than smooth
+    degrees (people are soft all over; props keep their flat faces flat)."""
     bpy.ops.object.select_all(action="DESELECT")
     for p in parts:
         p.select_set(True)
@@ -147,14 +168,14 @@ def join(parts, name):
     for poly in o.data.polygons:
         poly.use_smooth = True
     o.data.use_auto_smooth = True
-    o.data.auto_smooth_angle = math.radians(62)
+    o.data.auto_smooth_angle = math.radians(smooth)
     return o
 
 
 def node(name, parts, pivot=(0, 0, 0), parent=None):
     """A named node of a model (a wheel, a door): its parts joined, its origin at pivot (world),
     so turning the node turns the part about its axle or hinge."""
-    o = join(parts, name) if parts else _empty(name)
+    o = join(parts, name, smooth=35) if parts else _empty(name)
     if parts:
         o.data.transform(__import__("mathutils").Matrix.Translation([-c for c in pivot]))
     o.location = pivot

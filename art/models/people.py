@@ -1,11 +1,11 @@
-"""The cast: both parents, the child, grandma, the teacher, the pizza customer and three
+"""The cast: both parents, the child (in pyjamas, and in the school uniform), grandma, the teacher, the pizza customer and three
 pedestrians, each with the clips its behaviours use."""
 from kit import figure
 from kit.figure import Look
 from kit.shapes import box, cyl
 
 EVERYDAY = ["Idle", "Walk", "Run", "Talk", "Wave", "Fall", "Sit"]
-PARENT = EVERYDAY + ["Carry", "Ride", "Drive", "Cut", "Pour", "Mix", "Grill", "Drink"]
+PARENT = EVERYDAY + ["Carry", "Ride", "Drive", "Cut", "Pour", "Mix", "Grill", "Drink", "DoorOpen"]
 
 
 def cane(look, j):
@@ -25,8 +25,8 @@ def apron(look, j):
                 "white", "Spine", round=0.4)]
 
 
-def tie(look, j):
-    return [box((0.035, 0.015, (j.shoulder - j.spine) * 0.7), (0, -look.depth * 1.05 - 0.006, j.chest), "red", "Chest", round=0.5)]
+def tie(look, j, width=0.035):
+    return [box((width, 0.015, (j.shoulder - j.spine) * 0.7), (0, -look.depth * 1.05 - 0.006, j.chest), "red", "Chest", round=0.5)]
 
 
 LOOKS = {
@@ -37,6 +37,10 @@ LOOKS = {
     "child": Look(height=1.15, head=0.145, legs=0.5, shoulders=0.14, waist=0.115, depth=0.085, limb=0.034, leg=0.046,
                   hair_style="tuft", hair="hair_dark", top="Cloth=mint", bottom="navy", bottom_style="shorts",
                   cheeks=True, shoes="red", skin="skin_warm"),
+    "child_uniform": Look(height=1.15, head=0.145, legs=0.5, shoulders=0.14, waist=0.115, depth=0.085, limb=0.034,
+                          leg=0.046, hair_style="tuft", hair="hair_dark", top="Cloth=uniform_white", sleeves="short",
+                          bottom="uniform_blue", bottom_style="shorts", cheeks=True, shoes="charcoal", skin="skin_warm",
+                          extras=[lambda look, j: tie(look, j, 0.022)]),
     "grandma": Look(height=1.56, head=0.14, legs=0.68, shoulders=0.19, waist=0.185, depth=0.14, limb=0.045, leg=0.06,
                     hair_style="bun", hair="hair_grey", brows="brow_grey", glasses=True, cheeks=True, top="lilac",
                     bottom="plum", bottom_style="long_skirt", shoes="brown", extras=[cane]),
@@ -58,10 +62,12 @@ LOOKS = {
 CLIPS = {
     "dad": PARENT, "mum": PARENT,
     "child": EVERYDAY + ["Carry", "Ride", "Sleep", "Wake"],
+    "child_uniform": EVERYDAY + ["Carry", "Ride", "Study"],
     "grandma": ["Idle", "Walk", "Talk", "Wave", "Sit", "Ride", "Fall"],
     "teacher": ["Idle", "Walk", "Talk", "Wave", "Sit"],
     "customer": ["Idle", "Walk", "Talk", "Wave", "Carry"],
     "pedestrian1": EVERYDAY, "pedestrian2": EVERYDAY, "pedestrian3": EVERYDAY,
 }
 
-MODELS = {name: (lambda n=name: figure.person(n.capitalize(), LOOKS[n], CLIPS[n])) for name in LOOKS}
+NAMES = {"child_uniform": "Child"}
+MODELS = {name: (lambda n=name: figure.person(NAMES.get(n, n.capitalize()), LOOKS[n], CLIPS[n])) for name in LOOKS}

@@ -117,12 +117,16 @@ struct OpInfo {
   ArgKind arg = ArgKind::None;
   bool routine = false;  // starts the routine of this name
   std::function<void(Component&, const Arg&)> call;
+  // Operations that answer: the value formatted as a field would be (scripts check it).
+  std::function<std::string(Component&, const Arg&)> result = nullptr;
 };
 
 struct StaticInfo {
   std::string name;  // "Class.variable"
   std::function<void(const Node&, CodecContext&)> parse;
   std::function<std::string()> format;
+  // The object a reference variable names (null when it names none); empty for other kinds.
+  std::function<SceneObject*()> object = nullptr;
 };
 
 // A class-level operation scripts may call: "Class.operation", the kinds of its arguments, and
@@ -221,6 +225,20 @@ class ClassBuilder {
       } else {
         (static_cast<T&>(c).*fn)(std::holds_alternative<D>(a) ? std::get<D>(a) : D{});
       }
+    };
+    info_.ops.push_back(std::move(op));
+    return *this;
+  }
+
+  // An operation that answers with a value, read without an argument: bindings may call it
+  // like any other, scripts check what it returns.
+  template <class R, class C>
+  ClassBuilder& Query(const std::string& name, R (C::*fn)() const) {
+    static_assert(std::is_base_of_v<C, T> && !std::is_void_v<R>);
+    OpInfo op{name, ArgKind::None, false,
+              [fn](Component& c, const Arg&) { (void)(static_cast<T&>(c).*fn)(); }};
+    op.result = [fn](Component& c, const Arg&) {
+      return Codec<std::decay_t<R>>::Format((static_cast<T&>(c).*fn)());
     };
     info_.ops.push_back(std::move(op));
     return *this;
@@ -365,18 +383,28 @@ template <class T>
 template <class V>
 ClassBuilder<T>& ClassBuilder<T>::Static(const std::string& name, V* variable) {
   using Plain = std::remove_const_t<V>;
-  registry_.AddStatic(StaticInfo{info_.name + "." + name,
-                                 [variable](const Node& n, CodecContext& ctx) {
-                                   if constexpr (std::is_const_v<V>) {
-                                     (void)n;
-                                     (void)ctx;
-                                     (void)variable;
-                                     throw ParseError("read-only");
-                                   } else {
-                                     Codec<Plain>::Parse(n, *variable, ctx);
-                                   }
-                                 },
-                                 [variable] { return Codec<Plain>::Format(*variable); }});
+  StaticInfo info{info_.name + "." + name,
+                  [variable](const Node& n, CodecContext& ctx) {
+                    if constexpr (std::is_const_v<V>) {
+                      (void)n;
+                      (void)ctx;
+                      (void)variable;
+                      throw ParseError("read-only");
+                    } else {
+                      Codec<Plain>::Parse(n, *variable, ctx);
+                    }
+                  },
+                  [variable] { return Codec<Plain>::Format(*variable); }};
+  if constexpr (detail::IsHandle<Plain>::value) {
+    info.object = [variable]() -> SceneObject* {
+      if constexpr (std::is_same_v<Plain, ObjectHandle>) {
+        return variable->get();
+      } else {
+        return *variable ? &(*variable)->object() : nullptr;
+      }
+    };
+  }
+  registry_.AddStatic(std::move(info));
   registry_.RecordLaunchValue(variable);
   return *this;
 }

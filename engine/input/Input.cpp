@@ -9,8 +9,12 @@ float Input::GetAxis(const std::string& name) const {
   return it == axes_.end() ? 0.0f : it->second;
 }
 
+bool Input::IsDeltaAxis(const std::string& name) {
+  return name == "Mouse X" || name == "Mouse Y" || name == "Mouse ScrollWheel";
+}
+
 void Input::SetAxis(const std::string& name, float value) {
-  axes_[name] = std::clamp(value, -1.0f, 1.0f);
+  axes_[name] = IsDeltaAxis(name) ? value : std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::SetKey(const std::string& key, bool down) {

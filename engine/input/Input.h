@@ -19,7 +19,13 @@ inline constexpr const char* LeftControl = "LeftControl";
 class Input {
  public:
   float GetAxis(const std::string& name) const;
+  // Stick and key axes hold -1..1 and are clamped to it; the pointer's axes ("Mouse X",
+  // "Mouse Y", "Mouse ScrollWheel") are movements and keep their size, so a fast drag turns
+  // faster than a slow one.
   void SetAxis(const std::string& name, float value);
+  // A movement on an axis of any name, never clamped (the touch pad's axes may be renamed).
+  void SetDelta(const std::string& name, float value) { axes_[name] = value; }
+  static bool IsDeltaAxis(const std::string& name);
 
   bool GetKey(const std::string& key) const { return held_.count(key) != 0; }
   bool GetKeyDown(const std::string& key) const { return down_.count(key) != 0; }

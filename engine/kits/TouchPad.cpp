@@ -16,15 +16,15 @@ void TouchPad::OnUpdate() {
   dragging_ = true;
   last_ = p;
   // Screen y grows downwards; dragging up looks up.
-  in.SetAxis(xAxis, d.x * sensitivity);
-  in.SetAxis(yAxis, -d.y * sensitivity);
+  in.SetDelta(xAxis, d.x * sensitivity);
+  in.SetDelta(yAxis, -d.y * sensitivity);
 }
 
 void TouchPad::OnDisable() {
   if (!dragging_) return;
   dragging_ = false;
-  world().input().SetAxis(xAxis, 0.0f);
-  world().input().SetAxis(yAxis, 0.0f);
+  world().input().SetDelta(xAxis, 0.0f);
+  world().input().SetDelta(yAxis, 0.0f);
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 // The touch-input layer's look pad: while pointer 0 is held it turns the pointer's movement of
-// each frame into the virtual axes "Mouse X" and "Mouse Y" (pixels times sensitivity, clamped
-// to -1..1), and puts them back to 0 when the finger lifts or the pad goes away.
+// each frame into the virtual axes "Mouse X" and "Mouse Y" (pixels times sensitivity, as large
+// as the drag is fast), and puts them back to 0 when the finger lifts or the pad goes away.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -61,7 +61,10 @@ void LegacyAnimation::OnStart() {
 
 void AudioSource::Play() {
   ++playCount;
-  playing = true;
+  ++requests_;
+  history_.push_back(clip);
+  if (history_.size() > kHistory) history_.pop_front();
+  playing = !clip.empty();
   playStartTime = world().time().time;
 }
 

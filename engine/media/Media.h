@@ -2,6 +2,8 @@
 // to draw and play. Every duration counts game time, so time scale 0 freezes clips and sounds.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <glm/glm.hpp>
 #include <map>
 #include <set>
@@ -87,13 +89,24 @@ class AudioSource : public Component {
   bool playing = false;  // set by Play, cleared by Stop; see isPlaying for the clip running out
   double playStartTime = 0.0;
 
-  // From the start, also when already playing.
+  // From the start, also when already playing. An empty clip plays nothing, but the request
+  // still stops what played.
   void Play();
   void Stop() { playing = false; }
   bool isPlaying() const;
 
+  // The clips of the latest play requests, oldest first (empty clips too), and how many requests
+  // there have been in all, so a reader can take those since a count it noted.
+  static constexpr std::size_t kHistory = 256;
+  const std::deque<std::string>& history() const { return history_; }
+  std::uint64_t requests() const { return requests_; }
+
   void OnEnable() override;
   void OnDisable() override { Stop(); }
+
+ private:
+  std::deque<std::string> history_;
+  std::uint64_t requests_ = 0;
 };
 
 class SpriteRenderer : public Component {

@@ -29,7 +29,8 @@ void RegisterMediaClasses(Registry& reg) {
       .Field("clipLength", &AudioSource::clipLength)
       .Field("playCount", &AudioSource::playCount)
       .Op("Play", &AudioSource::Play)
-      .Op("Stop", &AudioSource::Stop);
+      .Op("Stop", &AudioSource::Stop)
+      .Query("isPlaying", &AudioSource::isPlaying);
   reg.Class<SpriteRenderer>("SpriteRenderer")
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)

@@ -92,9 +92,7 @@ void SoundManager::PlaySounds(SoundType soundType) {
 }
 
 void SoundManager::StopSounds(SoundType soundType) {
-  const eng::Handle<eng::AudioSource>& channel =
-      soundType == SoundType::BG_sound ? BGAudioSource : SoundAudioSource;
-  if (eng::AudioSource* s = channel.get()) s->Stop();
+  StopSoundsByNumber(static_cast<int>(soundType));
 }
 
 bool SoundManager::KnownType(int soundType) const {
@@ -108,8 +106,11 @@ void SoundManager::PlaySoundsByNumber(int soundType) {
   if (KnownType(soundType)) PlaySounds(static_cast<SoundType>(soundType));
 }
 
+// Every value but the music's stops the effects channel, also one outside the sound types.
 void SoundManager::StopSoundsByNumber(int soundType) {
-  if (KnownType(soundType)) StopSounds(static_cast<SoundType>(soundType));
+  const eng::Handle<eng::AudioSource>& channel =
+      soundType == static_cast<int>(SoundType::BG_sound) ? BGAudioSource : SoundAudioSource;
+  if (eng::AudioSource* s = channel.get()) s->Stop();
 }
 
 }  // namespace game

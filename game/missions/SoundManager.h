@@ -45,8 +45,8 @@ class SoundManager : public eng::Component {
 
   void PlaySounds(SoundType soundType);
   void StopSounds(SoundType soundType);
-  // The same by number, as scene bindings pass them; a number outside the sound types is
-  // logged and plays or stops nothing.
+  // The same by number, as scene bindings pass them. A number outside the sound types is logged
+  // and plays nothing; stopping by it stops the effects channel.
   void PlaySoundsByNumber(int soundType);
   void StopSoundsByNumber(int soundType);
 

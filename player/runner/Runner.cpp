@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/media/Media.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneSchema.h"
 #include "engine/store/KeyValueStore.h"
@@ -265,7 +266,7 @@ int Runner::Prepare() {
   if (!options_.settings.empty()) {
     eng::Settings settings;
     if (std::string e = settings.LoadFile(options_.settings); !e.empty()) {
-      err_ << options_.settings << ": " << e << "\n";
+      err_ << e << "\n";  // it names the file
       return kExitUsage;
     }
   }
@@ -295,6 +296,8 @@ int Runner::Launch() {
   std::unique_ptr<eng::KeyValueStore> store;
   try {
     store = std::make_unique<eng::KeyValueStore>(storePath, [this](const std::string& line) {
+      // A quiet run still says when the saved data was damaged or could not be written.
+      if (options_.quiet) err_ << line << std::endl;
       if (world_)
         world_->log().Error(line);
       else
@@ -366,6 +369,7 @@ bool Runner::Restart(const Step& step) {
   // class-level variables' launch values, as a new process would.
   world_.reset();
   markLog_ = markOpened_ = 0;
+  markPlays_.clear();
   if (int code = Launch(); code >= 0) {
     world_.reset();
     return Error(step, "the game did not start again");
@@ -475,10 +479,20 @@ bool Runner::Expect(const Step& step, bool ok, const std::string& expected,
   return false;
 }
 
+eng::SceneObject* Runner::Find(const std::string& path) {
+  if (const eng::StaticInfo* var = registry_.FindStatic(path); var && var->object)
+    return var->object();
+  return FindPath(*world_, path);
+}
+
 eng::SceneObject* Runner::Object(const Step& step, const std::string& path) {
-  eng::SceneObject* o = FindPath(*world_, path);
-  if (!o) Error(step, "no object at path '" + path + "'");
-  return o;
+  eng::SceneObject* o = Find(path);
+  if (o) return o;
+  if (const eng::StaticInfo* var = registry_.FindStatic(path); var && var->object)
+    Error(step, path + " names no object");
+  else
+    Error(step, "no object at path '" + path + "'");
+  return nullptr;
 }
 
 eng::Component* Runner::ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls) {
@@ -538,7 +552,7 @@ bool Runner::Load(const Step& step) {
 
 std::string Runner::Refusal(const std::string& path, eng::Button*& button) {
   button = nullptr;
-  eng::SceneObject* o = FindPath(*world_, path);
+  eng::SceneObject* o = Find(path);
   if (!o) return "no object at path '" + path + "'";
   button = o->GetComponent<eng::Button>();
   if (!button) return "no Button on '" + path + "'";

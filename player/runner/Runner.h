@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ class World;
 class SceneObject;
 class Settings;
 class Button;
+class AudioSource;
 }  // namespace eng
 
 namespace runner {
@@ -110,6 +112,8 @@ class Runner {
   bool Execute(const Step& step);
   bool Error(const Step& step, const std::string& message);
   bool Expect(const Step& step, bool ok, const std::string& expected, const std::string& found);
+  // The object at a path, or the one a class-level reference variable names ("Class.instance").
+  eng::SceneObject* Find(const std::string& path);
   eng::SceneObject* Object(const Step& step, const std::string& path);
   eng::Component* ComponentOn(const Step& step, eng::SceneObject& o, const std::string& cls);
   bool Load(const Step& step);
@@ -131,7 +135,9 @@ class Runner {
   bool launched_ = false;
   std::vector<std::pair<std::string, std::string>> scriptSettings_;  // from `setting` steps
   std::size_t markLog_ = 0, markOpened_ = 0;                         // counts at the last `mark`
-  bool stopped_ = false;                                             // onFrame ended the run
+  std::vector<std::pair<eng::Handle<eng::AudioSource>, std::uint64_t>> markPlays_;  // and plays
+  std::map<std::string, std::string> remembered_;  // `remember`: formatted values by name
+  bool stopped_ = false;                           // onFrame ended the run
 
   // Where the stepping is: the next script step, the frames queued, the walk under way.
   std::size_t nextStep_ = 0;

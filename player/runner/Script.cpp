@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "engine/core/Codec.h"
 #include "engine/core/Compat.h"
@@ -238,6 +239,7 @@ long long FramesFor(double seconds, double step) {
 ParsedScript ParseScript(std::string_view text, const std::string& label,
                          const eng::Registry* registry) {
   ParsedScript out;
+  std::set<std::string> remembered;
   int lineNo = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -271,7 +273,7 @@ ParsedScript ParseScript(std::string_view text, const std::string& label,
       if (!t.quoted && ListDepth(t.text) > kMaxListDepth)
         return fail("a list nests deeper than " + std::to_string(kMaxListDepth) + " levels");
     std::vector<Token> args(tokens.begin() + static_cast<std::ptrdiff_t>(words), tokens.end());
-    StepArgs parser(std::move(args), *def, registry, step);
+    StepArgs parser(std::move(args), *def, registry, step, &remembered);
     std::string e;
     try {
       e = def->parse(parser);

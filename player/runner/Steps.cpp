@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/media/Media.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/ShareSheet.h"
 #include "engine/store/KeyValueStore.h"
@@ -119,6 +120,22 @@ std::string StepArgs::Field() {
 std::string StepArgs::ExpectedValue(std::size_t i) {
   step_.arg = args_[i];
   step_.expected = ValueOf(args_[i]);
+  return {};
+}
+
+std::string StepArgs::Source(std::size_t at, std::size_t words) {
+  if (words == 1) {
+    step_.name = text(at);
+    return Static(step_.name);
+  }
+  if (words != 3) return Usage();
+  step_.path = text(at);
+  step_.name = text(at + 1);
+  step_.member = text(at + 2);
+  const eng::ClassInfo* cls = nullptr;
+  if (auto e = Class(step_.name, cls); !e.empty()) return e;
+  if (cls && !cls->FindField(step_.member))
+    return step_.name + " has no field '" + step_.member + "'";
   return {};
 }
 
@@ -250,6 +267,14 @@ std::string ParseDate(StepArgs& a) {
   return {};
 }
 
+std::string ParseRecall(StepArgs& a) {
+  if (a.size() != 2 && a.size() != 4) return a.Usage();
+  a.step().target = a.text(0);
+  if (!a.Remembered(a.text(0)))
+    return "nothing is remembered as '" + a.text(0) + "' before this line";
+  return a.Source(1, a.size() - 1);
+}
+
 // `Class.operation` and its arguments from the first `words` words, checked against the registry.
 std::string ParseClassOp(StepArgs& a, std::size_t words) {
   Step& s = a.step();
@@ -285,7 +310,88 @@ struct StepActions {
   static bool CompareField(Runner& r, const Step& step);
   // Calls a class-level operation; false (with the error printed) when it cannot.
   static bool CallClassOp(Runner& r, const Step& step, std::string& result);
+  // The formatted value of a source (a field, or a class-level variable when there is no path).
+  static bool ReadSource(Runner& r, const Step& step, std::string& found);
+  static eng::AudioSource* Audio(Runner& r, const Step& step);
+  static bool Coordinate(Runner& r, const Step& step);
+  static bool Recall(Runner& r, const Step& step);
 };
+
+bool StepActions::ReadSource(Runner& r, const Step& step, std::string& found) {
+  if (step.path.empty()) {
+    found = r.registry_.FindStatic(step.name)->format();
+    return true;
+  }
+  eng::SceneObject* o = r.Object(step, step.path);
+  eng::Component* c = o ? r.ComponentOn(step, *o, step.name) : nullptr;
+  if (!c) return false;
+  found = c->classInfo()->FindField(step.member)->format(*c);
+  return true;
+}
+
+eng::AudioSource* StepActions::Audio(Runner& r, const Step& step) {
+  eng::SceneObject* o = r.Object(step, step.path);
+  if (!o) return nullptr;
+  auto* audio = o->GetComponent<eng::AudioSource>();
+  if (!audio) r.Error(step, "no AudioSource on '" + step.path + "'");
+  return audio;
+}
+
+// expect coord: one component of a position, rotation (angles) or scale, world or local.
+bool StepActions::Coordinate(Runner& r, const Step& step) {
+  eng::SceneObject* o = r.Object(step, step.path);
+  if (!o) return false;
+  const eng::Transform& t = o->transform();
+  const bool world = step.flag;
+  glm::vec3 v;
+  if (step.name == "position")
+    v = world ? t.position() : t.localPosition();
+  else if (step.name == "rotation")
+    v = world ? t.eulerAngles() : t.localEulerAngles();
+  else
+    v = world ? t.lossyScale() : t.localScale();
+  const int axis = static_cast<int>(step.numbers[0]);
+  const double got = v[axis], want = step.numbers[1], tolerance = step.numbers[2];
+  double off = got - want;
+  // Angles compare around the circle, so 359.99 is near 0 and -90 is 270.
+  if (step.name == "rotation") off = std::remainder(off, 360.0);
+  return r.Expect(step, std::fabs(off) <= tolerance,
+                  eng::FormatFloat(static_cast<float>(want)) + " within " +
+                      eng::FormatFloat(static_cast<float>(tolerance)),
+                  eng::FormatFloat(static_cast<float>(got)));
+}
+
+// expect same / differs / changed: a value now against the one remembered under a name.
+bool StepActions::Recall(Runner& r, const Step& step) {
+  auto it = r.remembered_.find(step.target);
+  if (it == r.remembered_.end())
+    return r.Error(step, "nothing was remembered as '" + step.target + "' yet");
+  std::string found;
+  if (!ReadSource(r, step, found)) return false;
+  const Value then = ParseValue(it->second), now = ParseValue(found);
+  const std::string_view kind = step.def->name;
+  if (kind == "expect same")
+    return r.Expect(step, ValuesMatch(then, now), it->second + " (as remembered)", found);
+  if (kind == "expect differs")
+    return r.Expect(step, !ValuesMatch(then, now), "anything but " + it->second, found);
+  std::vector<double> before, after;
+  if (!NumbersOf(then, before) || !NumbersOf(now, after) || before.size() != after.size())
+    return r.Error(step, "'" + step.target +
+                             "' is not a number or a list of numbers like the value now: " +
+                             it->second + " then, " + found + " now");
+  bool ok = true;
+  std::string change;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const double d = after[i] - before[i];
+    ok = ok && Near(d, step.numbers[0], step.numbers[1]);
+    change += (i ? ", " : "") + eng::FormatFloat(static_cast<float>(d));
+  }
+  if (before.size() != 1) change = "[" + change + "]";
+  return r.Expect(step, ok,
+                  "a change of " + eng::FormatFloat(static_cast<float>(step.numbers[0])) +
+                      " within " + eng::FormatFloat(static_cast<float>(step.numbers[1])),
+                  "a change of " + change + " (" + it->second + " then, " + found + " now)");
+}
 
 bool StepActions::CallClassOp(Runner& r, const Step& step, std::string& result) {
   const eng::ClassOpInfo* op = r.registry_.FindClassOp(step.name);
@@ -595,6 +701,53 @@ std::span<const StepDef> StepActions::Table() {
          return true;
        }},
 
+      {"setfield", "setfield <path> <Component> <field> <value>",
+       [](A& a) {
+         if (!a.Count(4, 4)) return a.Usage();
+         if (auto e = a.Field(); !e.empty()) return e;
+         a.step().arg = a.token(3);
+         try {
+           a.step().yaml = ValueNode(a.token(3));
+         } catch (const eng::ParseError& e) {
+           return "cannot read the value '" + a.text(3) + "': " + e.what();
+         }
+         return std::string();
+       },
+       [](R& r, const S& s) {
+         eng::SceneObject* o = r.Object(s, s.path);
+         eng::Component* c = o ? r.ComponentOn(s, *o, s.name) : nullptr;
+         if (!c) return false;
+         try {
+           eng::CodecContext ctx{&r.registry_, r.resolver()};
+           c->classInfo()->FindField(s.member)->parse(*c, s.yaml, ctx);
+         } catch (const eng::ParseError& e) {
+           return r.Error(s, s.name + "." + s.member + ": " + e.what());
+         }
+         return true;
+       }},
+      {"destroy", "destroy <path>",
+       ParsePath,
+       [](R& r, const S& s) {
+         eng::SceneObject* o = r.Object(s, s.path);
+         if (!o) return false;
+         r.world_->Destroy(*o);  // at the end of the next frame, as the game's own destroys
+         return true;
+       }},
+      {"remember", "remember <name> <value source>",
+       [](A& a) {
+         if (a.size() != 2 && a.size() != 4) return a.Usage();
+         a.step().target = a.text(0);
+         if (auto e = a.Source(1, a.size() - 1); !e.empty()) return e;
+         a.Remember(a.text(0));
+         return std::string();
+       },
+       [](R& r, const S& s) {
+         std::string found;
+         if (!StepActions::ReadSource(r, s, found)) return false;
+         r.remembered_[s.target] = found;
+         return true;
+       }},
+
       // Store, settings, reachability
       {"setkey", "setkey <key> <value>",
        [](A& a) {
@@ -658,6 +811,11 @@ std::span<const StepDef> StepActions::Table() {
        [](R& r, const S&) {
          r.markLog_ = r.world_->log().lines().size();
          r.markOpened_ = r.world_->app().openedURLs().size();
+         r.markPlays_.clear();
+         r.world_->ForEachObject([&](eng::SceneObject& o) {
+           for (auto* audio : o.GetComponents<eng::AudioSource>())
+             r.markPlays_.emplace_back(audio->HandleAs<eng::AudioSource>(), audio->requests());
+         });
          return true;
        }},
 
@@ -710,15 +868,33 @@ std::span<const StepDef> StepActions::Table() {
       {"expect exists", "expect exists <path>",
        ParsePath,
        [](R& r, const S& s) {
-         eng::SceneObject* o = FindPath(*r.world_, s.path);
+         eng::SceneObject* o = r.Find(s.path);
          return r.Expect(s, o != nullptr, "an object at '" + s.path + "'", "none");
        }},
       {"expect gone", "expect gone <path>",
        ParsePath,
        [](R& r, const S& s) {
-         eng::SceneObject* o = FindPath(*r.world_, s.path);
+         eng::SceneObject* o = r.Find(s.path);
          return r.Expect(s, o == nullptr, "no object at '" + s.path + "'",
                          o ? "'" + o->path() + "'" : "");
+       }},
+      {"expect count", "expect count name|tag <name or tag> <count>",
+       [](A& a) {
+         if (!a.Count(3, 3)) return a.Usage();
+         if (auto e = a.Bool(0, "name", "tag"); !e.empty()) return e;
+         a.step().target = a.text(1);
+         return a.Whole(2, 0, 1'000'000'000, "a count");
+       },
+       [](R& r, const S& s) {
+         long long n = 0;
+         r.world_->ForEachActive([&](eng::SceneObject& o) {
+           if ((s.flag ? o.name() : o.tag()) == s.target) ++n;
+         });
+         const long long want = static_cast<long long>(s.numbers[0]);
+         return r.Expect(s, n == want,
+                         std::to_string(want) + " active objects " +
+                             (s.flag ? "named " : "tagged ") + Quoted(s.target),
+                         std::to_string(n));
        }},
       {"expect clickable", "expect clickable <path> true|false",
        ParsePathBool,
@@ -782,16 +958,43 @@ std::span<const StepDef> StepActions::Table() {
          return r.Expect(s, Near(image->fillAmount, s.numbers[0]), eng::FormatFloat(s.numbers[0]),
                          eng::FormatFloat(image->fillAmount));
        }},
-      {"expect position", "expect position <path> <x> <y> <z>",
-       ParsePathXyz,
+      {"expect position", "expect position <path> <x> <y> <z> [tolerance]",
+       [](A& a) {
+         if (auto e = ParsePathXyzTolerance(a); !e.empty()) return e;
+         if (a.size() == 4) a.step().numbers.back() = 1e-4;
+         return std::string();
+       },
        [](R& r, const S& s) {
          eng::SceneObject* o = r.Object(s, s.path);
          if (!o) return false;
          const glm::vec3 p = o->transform().position();
          const glm::vec3 want(s.numbers[0], s.numbers[1], s.numbers[2]);
-         return r.Expect(s, Near(p.x, want.x) && Near(p.y, want.y) && Near(p.z, want.z), Vec3(want),
+         const double tolerance = s.numbers[3];
+         const bool ok =
+             Near(p.x, want.x, tolerance) && Near(p.y, want.y, tolerance) && Near(p.z, want.z, tolerance);
+         return r.Expect(s, ok,
+                         Vec3(want) + (tolerance == 1e-4 ? "" : " within " + eng::FormatFloat(static_cast<float>(tolerance))),
                          Vec3(p));
        }},
+      {"expect coord", "expect coord <path> world|local position|rotation|scale x|y|z <value> [tolerance]",
+       [](A& a) {
+         if (!a.Count(5, 6)) return a.Usage();
+         Step& s = a.step();
+         s.path = a.text(0);
+         if (auto e = a.Bool(1, "world", "local"); !e.empty()) return e;
+         s.name = a.text(2);
+         if (s.name != "position" && s.name != "rotation" && s.name != "scale")
+           return "expected position, rotation or scale, found '" + s.name + "'";
+         const std::string& axis = a.text(3);
+         if (axis != "x" && axis != "y" && axis != "z")
+           return "expected x, y or z, found '" + axis + "'";
+         s.numbers.push_back(axis[0] - 'x');
+         if (auto e = a.Float(4); !e.empty()) return e;
+         if (a.size() == 6) return a.Number(5, 0.0);
+         s.numbers.push_back(s.name == "rotation" ? 0.01 : 1e-4);
+         return std::string();
+       },
+       StepActions::Coordinate},
       {"expect rotation", "expect rotation <path> <x> <y> <z> [tolerance]",
        ParsePathXyzTolerance,
        [](R& r, const S& s) {
@@ -817,6 +1020,56 @@ std::span<const StepDef> StepActions::Table() {
          const glm::vec3 dir = glm::normalize(want);
          const bool ok = glm::length(got - dir) <= s.numbers[3];
          return r.Expect(s, ok, Vec3(dir), Vec3(got));
+       }},
+
+      // Expectations: sound
+      {"expect playing", "expect playing <path>",
+       ParsePath,
+       [](R& r, const S& s) {
+         eng::AudioSource* audio = StepActions::Audio(r, s);
+         if (!audio) return false;
+         return r.Expect(s, audio->isPlaying(), "playing",
+                         "not playing (clip " + Quoted(audio->clip) + ")");
+       }},
+      {"expect notplaying", "expect notplaying <path>",
+       ParsePath,
+       [](R& r, const S& s) {
+         eng::AudioSource* audio = StepActions::Audio(r, s);
+         if (!audio) return false;
+         return r.Expect(s, !audio->isPlaying(), "not playing",
+                         "playing (clip " + Quoted(audio->clip) + ")");
+       }},
+      {"expect clips", "expect clips <path> [<clip>, ...]",
+       [](A& a) {
+         if (!a.Count(2, 2)) return a.Usage();
+         a.step().path = a.text(0);
+         a.ExpectedValue(1);
+         if (a.token(1).quoted || !a.step().expected.list)
+           return "expected a list of clips, such as [click, door], found '" + a.text(1) + "'";
+         return std::string();
+       },
+       [](R& r, const S& s) {
+         eng::AudioSource* audio = StepActions::Audio(r, s);
+         if (!audio) return false;
+         std::uint64_t since = 0;  // a source made after the mark played nothing before it
+         for (const auto& [handle, requests] : r.markPlays_)
+           if (handle.get() == audio) since = requests;
+         const auto& history = audio->history();
+         const std::uint64_t kept = history.size(), oldest = audio->requests() - kept;
+         if (since < oldest)
+           return r.Error(s, std::to_string(audio->requests() - since) +
+                                 " clips were played since the mark; only the last " +
+                                 std::to_string(kept) + " are kept");
+         Value found;
+         found.list = true;
+         std::string shown;
+         for (std::uint64_t i = since - oldest; i < kept; ++i) {
+           Value clip;
+           clip.text = history[static_cast<std::size_t>(i)];
+           shown += (shown.empty() ? "" : ", ") + Quoted(clip.text);
+           found.items.push_back(std::move(clip));
+         }
+         return r.Expect(s, ValuesMatch(s.expected, found), Written(s.arg), "[" + shown + "]");
        }},
 
       // Expectations: fields and variables
@@ -856,12 +1109,37 @@ std::span<const StepDef> StepActions::Table() {
       {"expect returns", "expect returns <Class.operation> [argument...] <value>",
        [](A& a) {
          if (a.size() < 2) return a.Usage();
+         // On an object: `<path> <Component> <operation> <value>`, for operations that answer.
+         const bool classOp = a.registry() ? a.registry()->FindClassOp(a.text(0)) != nullptr
+                                           : a.size() != 4;
+         if (!classOp && a.size() == 4) {
+           Step& s = a.step();
+           s.flag = true;
+           s.path = a.text(0);
+           s.name = a.text(1);
+           s.member = a.text(2);
+           const eng::ClassInfo* cls = nullptr;
+           if (auto e = a.Class(s.name, cls); !e.empty()) return e;
+           if (cls) {
+             const eng::OpInfo* op = cls->FindOp(s.member);
+             if (!op) return "no operation '" + s.member + "' on " + s.name;
+             if (!op->result) return s.name + "." + s.member + " returns nothing";
+           }
+           return a.ExpectedValue(3);
+         }
          if (auto e = ParseClassOp(a, a.size() - 1); !e.empty()) return e;
          return a.ExpectedValue(a.size() - 1);
        },
        [](R& r, const S& s) {
          std::string found;
-         if (!StepActions::CallClassOp(r, s, found)) return false;
+         if (s.flag) {
+           eng::SceneObject* o = r.Object(s, s.path);
+           eng::Component* c = o ? r.ComponentOn(s, *o, s.name) : nullptr;
+           if (!c) return false;
+           found = c->classInfo()->FindOp(s.member)->result(*c, eng::Arg{});
+         } else if (!StepActions::CallClassOp(r, s, found)) {
+           return false;
+         }
          return r.Expect(s, ValuesMatch(s.expected, ParseValue(found)), Written(s.arg), found);
        }},
       {"expect var", "expect var <Class.variable> <value>",
@@ -875,6 +1153,25 @@ std::span<const StepDef> StepActions::Table() {
          const std::string found = r.registry_.FindStatic(s.name)->format();
          return r.Expect(s, ValuesMatch(s.expected, ParseValue(found)), Written(s.arg), found);
        }},
+      {"expect same", "expect same <name> <value source>",
+       ParseRecall, StepActions::Recall},
+      {"expect differs", "expect differs <name> <value source>",
+       ParseRecall, StepActions::Recall},
+      {"expect changed", "expect changed <name> <value source> by <amount> [tolerance]",
+       [](A& a) {
+         std::size_t by = 0;
+         while (by < a.size() && a.text(by) != "by") ++by;
+         if ((by != 2 && by != 4) || a.size() < by + 2 || a.size() > by + 3) return a.Usage();
+         a.step().target = a.text(0);
+         if (!a.Remembered(a.text(0)))
+           return "nothing is remembered as '" + a.text(0) + "' before this line";
+         if (auto e = a.Source(1, by - 1); !e.empty()) return e;
+         if (auto e = a.Number(by + 1); !e.empty()) return e;
+         if (a.size() == by + 3) return a.Number(by + 2, 0.0);
+         a.step().numbers.push_back(1e-4);
+         return std::string();
+       },
+       StepActions::Recall},
 
       // Expectations: store and world
       {"expect key", "expect key <key> <value>",
@@ -991,6 +1288,18 @@ std::span<const StepDef> StepActions::Table() {
            if (l.kind == eng::Log::Kind::Error)
              return r.Expect(s, false, "no error log lines", Quoted(l.text));
          return true;
+       }},
+
+      {"expect errorcount", "expect errorcount <count>",
+       ParseCount,
+       [](R& r, const S& s) {
+         long long n = 0;
+         std::string first;
+         for (const auto& l : r.world_->log().lines())
+           if (l.kind == eng::Log::Kind::Error && n++ == 0) first = l.text;
+         const long long want = static_cast<long long>(s.numbers[0]);
+         return r.Expect(s, n == want, std::to_string(want) + " error log lines",
+                         std::to_string(n) + (first.empty() ? "" : ", the first " + Quoted(first)));
        }},
 
       // Expectations: addresses, sharing and ads

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <limits>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,8 +25,13 @@ class Runner;
 // Each check returns an error text, empty on success.
 class StepArgs {
  public:
-  StepArgs(std::vector<Token> args, const StepDef& def, const eng::Registry* registry, Step& step)
-      : args_(std::move(args)), def_(def), registry_(registry), step_(step) {}
+  StepArgs(std::vector<Token> args, const StepDef& def, const eng::Registry* registry, Step& step,
+           std::set<std::string>* remembered = nullptr)
+      : args_(std::move(args)),
+        def_(def),
+        registry_(registry),
+        step_(step),
+        remembered_(remembered) {}
 
   Step& step() { return step_; }
   const eng::Registry* registry() const { return registry_; }
@@ -47,12 +53,23 @@ class StepArgs {
   std::string Static(const std::string& name) const;
   std::string Field();  // path, class, field from the first three words, checked
   std::string ExpectedValue(std::size_t i);
+  // A value source from word `at` on: `<path> <Component> <field>` (3 words) or a class-level
+  // variable (1 word); `words` is how many it may take.
+  std::string Source(std::size_t at, std::size_t words);
+  // Names given to `remember` so far in the script (a check of a name never remembered is refused).
+  void Remember(const std::string& name) {
+    if (remembered_) remembered_->insert(name);
+  }
+  bool Remembered(const std::string& name) const {
+    return !remembered_ || remembered_->count(name) != 0;
+  }
 
  private:
   std::vector<Token> args_;
   const StepDef& def_;
   const eng::Registry* registry_;
   Step& step_;
+  std::set<std::string>* remembered_;
 };
 
 struct StepDef {

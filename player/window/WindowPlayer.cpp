@@ -192,7 +192,9 @@ class Player {
 
   bool Open(std::string& why);
   bool Frame(eng::World& world);
-  void Finish(eng::World* world);
+  void Finish();
+  // The scene the run starts in, before any frame moves it on (a splash loads the menu itself).
+  void NoteStart(const eng::World& world) { startScene_ = world.activeSceneName(); }
 
  private:
   enum class Drag { None, Button, Slider, Scrollbar, Content, Joystick, Look };
@@ -214,6 +216,7 @@ class Player {
   void Record(const std::string& line) {
     if (!window_.record.empty()) recorder_.Step(frame_, line);
   }
+  std::string startScene_;
 
   runner::Options options_;
   WindowOptions window_;
@@ -344,7 +347,7 @@ Player::~Player() {
   SDL_Quit();
 }
 
-void Player::Finish(eng::World* world) {
+void Player::Finish() {
   for (; nextShot_ < window_.screenshots.size(); ++nextShot_)
     err_ << "familydays: no screenshot at " << window_.screenshots[nextShot_].first
          << " s: the run ended after " << static_cast<double>(frame_) * options_.step << " s\n";
@@ -354,8 +357,7 @@ void Player::Finish(eng::World* world) {
     if (!options_.scene.empty()) header += " --scene " + Quoted(options_.scene);
     if (!options_.sceneFile.empty()) header += " --scene-file " + Quoted(options_.sceneFile);
     header += "\n";
-    if (world && !world->activeSceneName().empty())
-      header += "# started in " + world->activeSceneName() + "\n";
+    if (!startScene_.empty()) header += "# started in " + startScene_ + "\n";
     if (!recorder_.Write(window_.record, frame_, header))
       err_ << "familydays: cannot write the recording to " << window_.record << "\n";
   }
@@ -836,7 +838,9 @@ bool WindowedRun::Start(bool* opened) {
   Player* p = player_.get();
   windowed.onFrame = [p](eng::World& world) { return p->Frame(world); };
   runner_ = std::make_unique<runner::Runner>(windowed, out_, err_);
-  return runner_->Start();
+  if (!runner_->Start()) return false;
+  if (runner_->world()) p->NoteStart(*runner_->world());
+  return true;
 }
 
 bool WindowedRun::Advance() {
@@ -845,7 +849,7 @@ bool WindowedRun::Advance() {
 
 int WindowedRun::Finish() {
   const int code = runner_->Finish();
-  if (player_) player_->Finish(runner_->world());
+  if (player_) player_->Finish();
   return code;
 }
 

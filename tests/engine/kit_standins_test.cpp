@@ -108,11 +108,34 @@ TEST_F(KitStandIns, TouchPadTurnsADragIntoLookAxesAndLetsGo) {
   EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 0.0f) << "a finger held still";
   in.SetPointerPosition({200, 90});
   world->RunFrame(kFrame);
-  EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 1.0f) << "clamped";
+  EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 4.5f) << "a fast drag turns faster than a slow one";
   in.SetPointerButton(0, false);
   world->RunFrame(kFrame);
   EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 0.0f);
   EXPECT_FLOAT_EQ(in.GetAxis("Mouse Y"), 0.0f);
+}
+
+TEST_F(KitStandIns, PointerAxesKeepTheirSizeAndStickAxesAreClamped) {
+  auto& pad = Add<eng::TouchPad>(world->CreateObject("Pad"));
+  pad.xAxis = "Look X";
+  eng::Input& in = world->input();
+  in.SetPointerPosition({0, 0});
+  in.SetPointerButton(0, true);
+  world->RunFrame(kFrame);
+  in.SetPointerPosition({-60, 0});
+  world->RunFrame(kFrame);
+  EXPECT_FLOAT_EQ(in.GetAxis("Look X"), -3.0f) << "a renamed pad axis is a movement too";
+
+  struct Case {
+    const char* axis;
+    float set, read;
+  };
+  for (const Case& c : {Case{"Mouse X", 2.5f, 2.5f}, Case{"Mouse Y", -7.0f, -7.0f},
+                        Case{"Mouse ScrollWheel", 3.0f, 3.0f}, Case{"Horizontal", 2.5f, 1.0f},
+                        Case{"Vertical", -3.0f, -1.0f}, Case{"Lift", 0.25f, 0.25f}}) {
+    in.SetAxis(c.axis, c.set);
+    EXPECT_FLOAT_EQ(in.GetAxis(c.axis), c.read) << c.axis;
+  }
 }
 
 TEST_F(KitStandIns, TrafficCarDrivesItsRouteRoundAndCarriesItsTag) {

@@ -90,6 +90,19 @@ TEST(Scheduler, WaitOfOneFrameResumesInTheNextFrameAtAnyScale) {
   }
 }
 
+// Started from inside an update, the wait is still for the next frame, not this frame's pass.
+TEST(Scheduler, WaitOfOneFrameStartedInAnUpdateResumesInTheNextFrame) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  t.Frames(3);
+  t.Notes();
+  t.P("O").nextFrameOnUpdate = true;
+  t.Frames(1);
+  EXPECT_THAT(t.Notes(), ElementsAre("O before 4"));
+  t.Frames(1);
+  EXPECT_THAT(t.Notes(), ElementsAre("O after-frame 5"));
+}
+
 TEST(Scheduler, TimedCallsOnceRepeatingAndCancelledByName) {
   TestWorld t;
   ASSERT_TRUE(t.Load("One", kOne));

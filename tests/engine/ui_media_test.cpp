@@ -361,6 +361,7 @@ TEST_F(MediaAudio, PlayStopAndClipRunningOut) {
   auto& o = world->CreateObject("Horn");
   auto& src = o.AddComponent<eng::AudioSource>();
   src.clipLength = 0.5f;
+  src.clip = "horn";
   EXPECT_FALSE(src.isPlaying());
   src.Play();
   Frames(29);
@@ -379,6 +380,13 @@ TEST_F(MediaAudio, PlayStopAndClipRunningOut) {
   EXPECT_TRUE(src.isPlaying());
   EXPECT_EQ(eng::CallOperation(src, "Stop", {}), "");
   EXPECT_FALSE(src.isPlaying());
+
+  // An empty clip plays nothing, and the request still ends what played.
+  src.Play();
+  src.clip.clear();
+  src.Play();
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_EQ(src.playCount, 5);
 }
 
 TEST_F(MediaAudio, PlayOnAwakePlaysEachTimeEnabledAndDisablingStops) {
@@ -386,6 +394,7 @@ TEST_F(MediaAudio, PlayOnAwakePlaysEachTimeEnabledAndDisablingStops) {
   auto& src = AddConfigured<eng::AudioSource>(o, [](eng::AudioSource& s) {
     s.playOnAwake = true;
     s.loop = true;
+    s.clip = "tune";
   });
   EXPECT_TRUE(src.isPlaying());
   EXPECT_EQ(src.playCount, 1);

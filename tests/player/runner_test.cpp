@@ -17,6 +17,7 @@
 #include "player/runner/Fixtures.h"
 #include "player/runner/Script.h"
 #include "player/runner/Steps.h"
+#include "tests/support/Support.h"
 
 using testing::HasSubstr;
 
@@ -342,6 +343,42 @@ TEST(CommandLine, ReadsOptionsAndRejectsBadOnes) {
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     runner::Options o;
     EXPECT_EQ(runner::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o), c.error);
+  }
+}
+
+TEST(Runner, ABadSettingsFileIsNamedOnce) {
+  support::TempDir dir;
+  runner::Options o;
+  o.quiet = true;
+  o.store = ":memory:";
+  o.sceneFile = kWidgets;
+  o.settings = dir.Write("bad.yaml", "a: [1\n");
+  std::ostringstream out, err;
+  runner::Runner r(o, out, err);
+  EXPECT_EQ(r.Run(), runner::kExitUsage);
+  EXPECT_THAT(err.str(), testing::StartsWith(o.settings + ":2: "));
+  EXPECT_EQ(err.str().find(o.settings, 1), std::string::npos) << err.str();
+}
+
+// Quiet keeps the log to itself, but not the news that the saved data was damaged.
+TEST(Runner, QuietStillPrintsTheStoresErrors) {
+  for (bool quiet : {true, false}) {
+    SCOPED_TRACE(quiet);
+    support::TempDir dir;
+    runner::Options o;
+    o.quiet = quiet;
+    o.store = dir.Write("prefs.db", std::string(4096, 'x'));
+    o.sceneFile = kWidgets;
+    o.script = "t.play";
+    o.scriptText = "expect errorcount 1\n";
+    std::ostringstream out, err;
+    runner::Runner r(o, out, err);
+    EXPECT_EQ(r.Run(), runner::kExitOk) << err.str();
+    std::string stored;
+    for (const auto& l : r.world()->log().lines())
+      if (l.kind == eng::Log::Kind::Error) stored = l.text;
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(err.str(), stored + "\n") << "once, quiet or not";
   }
 }
 

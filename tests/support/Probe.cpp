@@ -21,6 +21,10 @@ void Probe::OnStart() {
 }
 void Probe::OnUpdate() {
   if (frames) Note("update " + Frame());
+  if (nextFrameOnUpdate) {
+    nextFrameOnUpdate = false;
+    StartRoutine("NextFrame");
+  }
 }
 void Probe::OnStep() {
   if (frames) Note("step " + Frame());
@@ -66,6 +70,7 @@ void RegisterProbeClasses(eng::Registry& reg) {
       .Field("other", &Probe::other)
       .Field("spawn", &Probe::spawn)
       .Field("toggleOnEnter", &Probe::toggleOnEnter)
+      .Field("nextFrameOnUpdate", &Probe::nextFrameOnUpdate)
       .Op("Ping", &Probe::Ping)
       .Op("Pong", &Probe::Pong)
       .Op("Chain", &Probe::Chain)

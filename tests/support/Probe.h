@@ -31,6 +31,7 @@ class Probe : public eng::Component {
   eng::ObjectHandle other;      // switched off on the first trigger enter, with toggleOnEnter
   eng::ObjectHandle spawn;      // switched on at the same time
   bool toggleOnEnter = false;
+  bool nextFrameOnUpdate = false;  // starts NextFrame from the next update, once
 
   void OnWake() override { Note("wake"); }
   void OnEnable() override { Note("enable"); }

@@ -258,6 +258,21 @@ TEST(WindowTest, RecordedSessionReplaysHeadlessToTheSameDump) {
   EXPECT_NE(DumpOf(win.out).find("Graphics"), std::string::npos);
 }
 
+// The header names the scene the run started in, not the one it ended in.
+TEST(WindowTest, RecordingFromTheSplashSaysItStartedThere) {
+  fs::create_directories(kOut);
+  window::WindowOptions w = Offscreen();
+  w.record = kOut + "/splash.play";
+  Outcome win = Windowed(Base("", "wait 5\nexpect scene MainMenu\n"), w);
+  ASSERT_TRUE(win.opened) << win.err;
+  ASSERT_EQ(win.code, 0) << win.err;
+  std::ifstream in(w.record);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("# started in Splash\n"), std::string::npos) << text.str();
+  EXPECT_EQ(text.str().find("# started in MainMenu"), std::string::npos) << text.str();
+}
+
 TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
   struct Case {
     std::vector<std::string> args;

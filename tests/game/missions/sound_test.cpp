@@ -91,10 +91,18 @@ objects:
   EXPECT_EQ(Effects().playCount, 0);
   Manager().PlaySoundsByNumber(11);
   EXPECT_EQ(Effects().clip, "click");
+  // A number outside the sound types still names the effects channel when stopping.
+  Manager().StopSoundsByNumber(99);
+  EXPECT_FALSE(Effects().isPlaying());
+  Manager().PlaySoundsByNumber(11);
+  Manager().StopSoundsByNumber(-1);
+  EXPECT_FALSE(Effects().isPlaying());
   // An empty clip plays nothing but still takes over the channel.
+  Manager().PlaySoundsByNumber(11);
   Manager().PlaySounds(SoundType::scream);
   EXPECT_EQ(Effects().clip, "");
-  EXPECT_EQ(Effects().playCount, 2);
+  EXPECT_EQ(Effects().playCount, 4);
+  EXPECT_FALSE(Effects().isPlaying());
 }
 
 TEST_F(Sounds, AManagerWithoutSourcesIsReportedAndStaysQuiet) {
