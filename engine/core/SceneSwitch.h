@@ -38,6 +38,7 @@ class SceneSwitch {
 
   const std::string& activeName() const { return name_; }
   int activeIndex() const { return index_; }
+  const std::string& activeFile() const { return file_; }
 
  private:
   struct Pending {

@@ -570,6 +570,9 @@ const std::string& World::activeSceneName() const {
 int World::activeSceneIndex() const {
   return scenes_->activeIndex();
 }
+const std::string& World::activeSceneFile() const {
+  return scenes_->activeFile();
+}
 
 void World::ClearScene() {
   // Outside a frame (start-up, tests) queued destructions may still point into the old scene.

@@ -136,6 +136,7 @@ class World {
   bool LoadSceneNow(const std::string& nameOrPath);
   const std::string& activeSceneName() const;
   int activeSceneIndex() const;
+  const std::string& activeSceneFile() const;  // empty before the first scene
 
  private:
   friend class SceneObject;

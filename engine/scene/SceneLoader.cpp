@@ -148,6 +148,12 @@ class Builder : public RefResolver {
     CheckRules();
   }
 
+  // A file of templates on its own, as a scene would include it.
+  void RunTemplateFile(const Node& doc) {
+    std::vector<std::string> chain = {Identity(file_)};
+    ReadTemplateFile(doc, files_.emplace_back(file_), "", chain);
+  }
+
   std::vector<ObjectPtr> roots;
   std::string name;
 
@@ -208,7 +214,6 @@ class Builder : public RefResolver {
   void Include(const Node& list, const std::string& from, const std::string& prefix,
                std::vector<std::string>& chain) {
     auto fail = [&](const Node& at, const std::string& what) {
-      if (prefix.empty()) Fail(at, "", what);
       FailIn(prefix, from, LineOf(at), what);
     };
     if (!list.IsScalar() && !list.IsSequence())
@@ -221,8 +226,8 @@ class Builder : public RefResolver {
       const std::string label =
           (std::filesystem::path(from).parent_path() / e->text()).lexically_normal().string();
       const std::string id = Identity(label);
-      const std::string here = (prefix.empty() ? file_ : from) + ":" + std::to_string(LineOf(*e)) +
-                               ": include '" + e->text() + "': ";
+      const std::string here =
+          from + ":" + std::to_string(LineOf(*e)) + ": include '" + e->text() + "': ";
       const std::string inner = prefix + here;
       if (std::find(chain.begin(), chain.end(), id) != chain.end())
         throw LoadError(inner + "the file includes itself");
@@ -242,24 +247,28 @@ class Builder : public RefResolver {
       if ((values_ += doc.Count()) > kMaxSceneValues)
         throw LoadError(inner + "the scene and its includes hold more than " +
                         std::to_string(kMaxSceneValues) + " values");
-      const std::string& file = files_.emplace_back(label);
-      if (!doc.IsMap()) FailIn(inner, file, LineOf(doc), "an included file is a mapping");
-      for (std::size_t i = 0; i < doc.size(); ++i) {
-        const std::string& k = doc.key(i).text();
-        if (k != "include" && k != "templates")
-          FailIn(inner, file, LineOf(doc.key(i)),
-                 "unknown key '" + k + "' (an included file holds include and templates)");
-      }
       chain.push_back(id);
-      if (const Node* inc = doc.Find("include")) Include(*inc, file, inner, chain);
+      ReadTemplateFile(doc, files_.emplace_back(label), inner, chain);
       chain.pop_back();
-      if (const Node* t = doc.Find("templates")) AddTemplates(*t, file, inner);
     }
+  }
+
+  // A file of templates: what it includes, then its own. `chain` ends with the file itself.
+  void ReadTemplateFile(const Node& doc, const std::string& file, const std::string& prefix,
+                        std::vector<std::string>& chain) {
+    if (!doc.IsMap()) FailIn(prefix, file, LineOf(doc), "an included file is a mapping");
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+      const std::string& k = doc.key(i).text();
+      if (k != "include" && k != "templates")
+        FailIn(prefix, file, LineOf(doc.key(i)),
+               "unknown key '" + k + "' (an included file holds include and templates)");
+    }
+    if (const Node* inc = doc.Find("include")) Include(*inc, file, prefix, chain);
+    if (const Node* t = doc.Find("templates")) AddTemplates(*t, file, prefix);
   }
 
   void AddTemplates(const Node& t, const std::string& file, const std::string& prefix) {
     auto fail = [&](const Node& at, const std::string& what) {
-      if (prefix.empty()) Fail(at, "", what);
       FailIn(prefix, file, LineOf(at), what);
     };
     if (!t.IsMap()) fail(t, "'templates' is a mapping of names to objects");
@@ -587,6 +596,25 @@ SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::
   out.name = b.name.empty() ? std::filesystem::path(fileLabel).stem().string() : b.name;
   out.roots = std::move(b.roots);
   return out;
+}
+
+std::string CheckTemplateFile(World& world, const std::string& file) {
+  std::string text;
+  if (std::string e = ReadBoundedFile(file, kMaxSceneBytes, text); !e.empty())
+    return file + ": cannot read the file: " + e;
+  Node doc;
+  if (std::string e = ParseYaml(text, file, SceneLimits(), doc); !e.empty()) return e;
+  Builder b(world, file, text.size());
+  try {
+    b.RunTemplateFile(doc);
+  } catch (const LoadError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+bool IsTemplateFile(const Node& doc) {
+  return doc.IsMap() && !doc.Find("objects") && (doc.Find("templates") || doc.Find("include"));
 }
 
 SceneBuild BuildScene(World& world, const std::string& file) {

@@ -156,7 +156,12 @@ std::string SceneSchema(const Registry& registry) {
   }
   return std::string(R"({"$schema": "https://json-schema.org/draft/2020-12/schema", )") +
          R"("title": "familydays scene file", "type": "object", "additionalProperties": false, )"
-         R"("required": ["objects"], "properties": {"name": {"type": "string"}, )"
+         // A scene has objects; a file of shared templates has only include and templates.
+         R"("if": {"required": ["objects"]}, "then": {}, "else": {"minProperties": 1, )"
+         R"("propertyNames": {"enum": ["include", "templates"]}}, )"
+         R"("properties": {"name": {"type": "string"}, )"
+         R"("include": {"anyOf": [{"type": "string", "minLength": 1}, )"
+         R"({"type": "array", "items": {"type": "string", "minLength": 1}}]}, )"
          R"("templates": {"type": "object", "additionalProperties": {"$ref": "#/$defs/templateBody"}}, )"
          R"("objects": {"type": "array", "items": {"$ref": "#/$defs/object"}}}, "$defs": {)"
          "\n  " +

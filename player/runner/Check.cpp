@@ -10,6 +10,7 @@
 #include "engine/app/Settings.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Yaml.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,22 @@ std::vector<fs::path> YamlFiles(const fs::path& dir) {
   return files;
 }
 
+// A file of templates only (`include` and `templates`) is read as a scene that includes it would
+// read it; its mistakes are reported at its own lines, not at the include's. Templates that no
+// instance uses are checked for their structure only, as the loader does.
+void CheckTemplateFile(eng::World& world, const fs::path& f, std::ostream& out, int& errors) {
+  const std::string file = f.string();
+  const std::string label = (f.parent_path() / (".check-" + f.filename().string())).string();
+  const std::string text = "include: [" + f.filename().string() + "]\nobjects: []\n";
+  eng::SceneBuild b = eng::BuildSceneFromText(world, text, label);
+  if (b.ok) return;
+  std::istringstream lines(b.error);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.rfind(file + ":");
+    Report(out, file, at == std::string::npos ? line : line.substr(at), errors);
+  }
+}
+
 }  // namespace
 
 int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& out) {
@@ -101,6 +118,15 @@ int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& o
                    "': no file '" + written + "'",
                errors);
       }
+      continue;
+    }
+    eng::Node doc;
+    if (std::string e = eng::LoadYamlFile(file, eng::YamlLimits{}, doc); !e.empty()) {
+      Report(out, file, e, errors);
+      continue;
+    }
+    if (doc.IsMap() && !doc.Find("objects") && (doc.Find("templates") || doc.Find("include"))) {
+      CheckTemplateFile(world, f, out, errors);
       continue;
     }
     eng::SceneBuild b = eng::BuildScene(world, file);

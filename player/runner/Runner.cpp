@@ -1,5 +1,6 @@
 #include "player/runner/Runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "player/runner/Check.h"
 #include "player/runner/Dump.h"
 #include "player/runner/Fixtures.h"
+#include "player/runner/Reload.h"
 #include "player/runner/Steps.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +55,7 @@ const char* Usage() {
          "  --quiet             do not echo log lines\n"
          "  --schema            print the JSON Schema of scene files, then exit\n"
          "  --check DIR         check every scene, settings and build file in DIR, then exit\n"
+         "  --watch             reload the scene when a scene, settings or asset file is saved\n"
          "  --help              show this text\n"
          "exit codes: 0 ok, 1 failed expectation or runtime failure, 2 bad command line,\n"
          "unreadable or malformed script, bad settings file or start scene that does not load\n";
@@ -115,6 +118,8 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
       e = flag(out.dump);
     } else if (arg == "--quiet") {
       e = flag(out.quiet);
+    } else if (arg == "--watch") {
+      e = flag(out.watch);
     } else if (arg == "--schema") {
       e = flag(out.schema);
     } else if (arg == "--check") {
@@ -168,6 +173,53 @@ std::tm HeadlessClock() {
   t.tm_mday = 1;
   t.tm_hour = 12;
   return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Live reload (--watch)
+
+void Runner::StartWatching() {
+  std::vector<std::string> roots = {
+      options_.scenesDir, (fs::path(options_.scenesDir).parent_path() / "assets").string()};
+  if (!options_.settings.empty()) roots.push_back(options_.settings);
+  if (!options_.sceneFile.empty()) roots.push_back(options_.sceneFile);
+  watch_ = std::make_unique<FileWatch>(std::move(roots));
+  lastLook_ = std::chrono::steady_clock::now();
+}
+
+void Runner::ReloadSaved() {
+  // Looked at twenty times a second: a save shows within a tenth of a second, and a fast headless
+  // run does not stat files every frame.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastLook_ < std::chrono::milliseconds(50)) return;
+  lastLook_ = now;
+  const std::vector<std::string> saved = watch_->Look();
+  if (saved.empty()) return;
+  // Settings first, read as at launch (the scenes folder's, a --settings file, `setting` steps),
+  // so the scene reads the new values.
+  const std::string sceneSettings = (fs::path(options_.scenesDir) / "settings.yaml").string();
+  const bool settingsSaved = std::any_of(saved.begin(), saved.end(), [&](const std::string& f) {
+    return fs::path(f) == fs::path(sceneSettings) ||
+           (!options_.settings.empty() && fs::path(f) == fs::path(options_.settings));
+  });
+  std::string error;
+  if (settingsSaved) {
+    eng::Settings settings;
+    for (const std::string& file : {sceneSettings, options_.settings}) {
+      if (!error.empty() || file.empty() || !fs::exists(file)) continue;
+      error = settings.LoadFile(file);
+    }
+    if (error.empty()) {
+      for (const auto& [key, value] : scriptSettings_) settings.Set(key, value);
+      world_->settings() = settings;
+    }
+  }
+  if (error.empty()) error = ReloadActiveScene(*world_);
+  reloadError_ = error;
+  if (error.empty())
+    world_->log().Info("reloaded " + world_->activeSceneFile());
+  else
+    world_->log().Error("reload: " + error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,6 +413,7 @@ int Runner::Launch() {
   }
   // Headless runs keep the local clock still, so names built from the date repeat.
   world_->app().SetLocalClock(HeadlessClock());
+  if (options_.watch) StartWatching();
   return -1;
 }
 
@@ -408,6 +461,7 @@ void Runner::RunFrames(long long frames, bool stopOnQuit) {
 }
 
 bool Runner::RunOneFrame() {
+  if (watch_) ReloadSaved();
   // A script step's frames fail that step; the free run's fail the run.
   try {
     world_->RunFrame(options_.step);

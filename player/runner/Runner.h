@@ -4,6 +4,7 @@
 // The command line and the script language are described in docs/scripts.md.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
+#include "player/runner/FileWatch.h"
 #include "player/runner/Script.h"
 
 namespace eng {
@@ -48,6 +50,8 @@ struct Options {
   // either runs instead of the game.
   bool schema = false;
   std::string checkDir;
+  // Reload the active scene when a scene, settings or asset file is saved (`--watch`).
+  bool watch = false;
   // Classes registered after the game's (examples and tests of the runner).
   std::function<void(eng::Registry&)> moreClasses;
   // Called after every frame the runner runs (the window draws there); false ends the run.
@@ -96,6 +100,8 @@ class Runner {
   int Finish();
   bool done() const { return done_; }
   eng::World* world() const { return world_.get(); }
+  // With --watch: why the last saved change did not load, empty once one has.
+  const std::string& reloadError() const { return reloadError_; }
 
  private:
   friend struct StepActions;
@@ -123,6 +129,8 @@ class Runner {
   std::string Refusal(const std::string& path, eng::Button*& button);
   bool ButtonStep(const Step& step);
   std::string StorePath(eng::Settings& settings) const;
+  void StartWatching();
+  void ReloadSaved();  // with --watch, before a frame: a saved change reloads the scene
 
   Options options_;
   std::ostream& out_;
@@ -138,6 +146,9 @@ class Runner {
   std::vector<std::pair<eng::Handle<eng::AudioSource>, std::uint64_t>> markPlays_;  // and plays
   std::map<std::string, std::string> remembered_;  // `remember`: formatted values by name
   bool stopped_ = false;                           // onFrame ended the run
+  std::unique_ptr<FileWatch> watch_;
+  std::chrono::steady_clock::time_point lastLook_{};
+  std::string reloadError_;
 
   // Where the stepping is: the next script step, the frames queued, the walk under way.
   std::size_t nextStep_ = 0;

@@ -17,6 +17,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "player/runner/Dump.h"
+#include "player/runner/Reload.h"
 #include "player/runner/Runner.h"
 
 namespace runner {
@@ -494,6 +495,12 @@ std::span<const StepDef> StepActions::Table() {
        }},
       {"restart", "restart",
        ParseNothing, [](R& r, const S& s) { return r.Restart(s); }},
+      {"reload", "reload",
+       ParseNothing,
+       [](R& r, const S& s) {
+         const std::string e = ReloadActiveScene(*r.world());
+         return e.empty() || r.Error(s, "cannot reload the scene: " + e);
+       }},
       {"clock", "clock <YYYY-MM-DD> <HH:MM:SS>",
        ParseDate,
        [](R& r, const S& s) {

@@ -1,7 +1,8 @@
 # Every model in assets/ must have been built from the art scripts as they are now: each .glb
 # names its sources and their hash in asset.extras (art/kit/export.py), and this recomputes the
-# hash. No Blender needed. Also: every script of art/models made at least one asset, and a
-# damaged or truncated .glb is refused.
+# hash. No Blender needed. Also: every script of art/models made at least one asset, a damaged or
+# truncated .glb is refused, and the models keep to their budget (bench/README.md): the page
+# ships every one of them at start.
 #   cmake -DROOT=<repository> -DWORK=<scratch dir> -P check_assets.cmake
 # With WORK set it first proves itself: a copied asset whose script then changes must be caught.
 cmake_minimum_required(VERSION 3.19)
@@ -21,14 +22,23 @@ function(read_u32 file offset out)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
+# The budgets of bench/README.md, in bytes.
+set(BUDGET_ALL 4194304)
+set(BUDGET_ONE 262144)
+
 # check_tree(ROOT OUT): OUT gets one message per fault, empty when the tree is sound.
 function(check_tree root out)
   set(errors "")
   set(used "")
+  set(total 0)
   file(GLOB assets RELATIVE "${root}" "${root}/assets/*.glb")
   foreach(asset IN LISTS assets)
     set(path "${root}/${asset}")
     file(SIZE "${path}" size)
+    math(EXPR total "${total} + ${size}")
+    if(size GREATER BUDGET_ONE)
+      list(APPEND errors "${asset}: ${size} bytes, over the budget of ${BUDGET_ONE} for one model")
+    endif()
     file(READ "${path}" magic LIMIT 4 HEX)
     read_u32("${path}" 4 version)
     read_u32("${path}" 8 length)
@@ -69,6 +79,9 @@ function(check_tree root out)
       endif()
     endif()
   endforeach()
+  if(total GREATER BUDGET_ALL)
+    list(APPEND errors "assets/: ${total} bytes of models, over the budget of ${BUDGET_ALL}")
+  endif()
   file(GLOB scripts RELATIVE "${root}" "${root}/art/models/*.py")
   foreach(script IN LISTS scripts)
     if(NOT script IN_LIST used)
@@ -118,5 +131,5 @@ endif()
 check_tree("${ROOT}" errors)
 if(errors)
   list(JOIN errors "\n  " text)
-  message(FATAL_ERROR "stale or damaged assets:\n  ${text}")
+  message(FATAL_ERROR "assets out of date, damaged or over budget:\n  ${text}")
 endif()

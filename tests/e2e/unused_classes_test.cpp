@@ -31,7 +31,7 @@ void CollectTypes(const eng::Node& node, std::set<std::string>& out) {
 std::set<std::string> SceneTypes() {
   std::set<std::string> types;
   const fs::path dir = fs::path(FD_SOURCE_DIR) / "scenes";
-  for (const auto& file : fs::directory_iterator(dir))
+  for (const auto& file : fs::recursive_directory_iterator(dir))  // templates/ included
     if (file.path().extension() == ".yaml") {
       eng::Node root;
       const std::string error = eng::LoadYamlFile(file.path().string(), eng::YamlLimits{}, root);

@@ -58,13 +58,17 @@ for f in sorted(scene_files):
     if errors:
         fail("%s: the schema refuses a scene the game loads: %s" % (os.path.relpath(f, ROOT), errors[0]))
 
-# Each case: a scene and whether it loads. The schema and the loader must agree.
+# Each case: a scene and whether it loads. The schema and the loader must agree, except where
+# only the files can tell.
 SCENE = "objects:\n  - name: Canvas\n    components:\n%s"
 CASES = [
     ("a label", True, SCENE % "      - {type: Label, text: Hello, color: [1, 0, 0, 1]}\n"),
     ("a setting in a number", True,
      SCENE % "      - {type: Label, fontSize: \"${setting:ui.size}\"}\n"),
     ("no objects", False, "name: Empty\n"),
+    ("an include of a template file", True, "include: [people.yaml]\nobjects:\n  - {template: Person}\n"),
+    # What only the files can tell is the loader's alone: the schema takes it.
+    ("an include of no file", False, "include: [nobody.yaml]\nobjects: []\n", "loader only"),
     ("an unknown top-level key", False, "objects: []\nextra: 1\n"),
     ("an unknown class", False, SCENE % "      - {type: Lable}\n"),
     ("an unknown field", False, SCENE % "      - {type: Label, txt: Hello}\n"),
@@ -84,6 +88,9 @@ CASES = [
     ("a shape by number", True, SCENE % "      - {type: MeshRenderer, shape: 2}\n"),
     ("an unknown shape", False, SCENE % "      - {type: MeshRenderer, shape: Donut}\n"),
     ("a shape number past the last", False, SCENE % "      - {type: MeshRenderer, shape: 6}\n"),
+    ("a file of templates", True, "templates:\n  Row: {name: Row}\n"),
+    ("a file of templates with a scene's name", False, "name: Rows\ntemplates: {}\n"),
+    ("an include that is not a file name", False, "include: [[a]]\nobjects: []\n"),
 ]
 
 # The build list's scenes must exist.
@@ -91,9 +98,14 @@ with tempfile.TemporaryDirectory() as folder:
     open(os.path.join(folder, "a.yaml"), "w").write("objects: []\n")
     open(os.path.join(folder, "build.yaml"), "w").write(
         "scenes:\n  - {name: A, file: a.yaml}\n  - {name: Gone, file: gone.yaml}\n")
+    # A file of templates only is read as an include, its mistakes reported at its own lines.
+    os.mkdir(os.path.join(folder, "templates"))
+    open(os.path.join(folder, "templates", "shared.yaml"), "w").write("include: []\ntemplates:\n  - x\n")
     check = subprocess.run([RUNNER, "--check", folder], capture_output=True, text=True)
     if check.returncode != 1 or not re.search(r"build\.yaml:3: error: scene 'Gone'", check.stdout):
         fail("a missing scene of the build list: " + check.stdout.strip())
+    if not re.search(r"templates/shared\.yaml:3: error: 'templates' is a mapping", check.stdout):
+        fail("a broken template file: " + check.stdout.strip())
     shipped = subprocess.run([RUNNER, "--check", os.path.join(ROOT, "scenes")],
                              capture_output=True, text=True)
     if shipped.returncode != 0:
@@ -101,7 +113,9 @@ with tempfile.TemporaryDirectory() as folder:
 
 with tempfile.TemporaryDirectory() as folder:
     (open(os.path.join(folder, "settings.yaml"), "w")).write("ui:\n  size: 20\n")
-    for name, loads, text in CASES:
+    (open(os.path.join(folder, "people.yaml"), "w")).write(
+        "templates:\n  Person:\n    name: Person\n    components: [{type: Label, text: Hi}]\n")
+    for name, loads, text, *only in CASES:
         path = os.path.join(folder, "case.yaml")
         open(path, "w").write(text)
         check = subprocess.run([RUNNER, "--check", folder], capture_output=True, text=True)
@@ -112,6 +126,10 @@ with tempfile.TemporaryDirectory() as folder:
         if not loads and not re.search(r"case\.yaml:\d+: error: ", check.stdout):
             fail("%s: --check names no file and line: %s" % (name, check.stdout.strip()))
         errors = schema_errors(text)
+        if only:
+            if errors:
+                fail("%s: the schema refuses what only the loader can judge: %s" % (name, errors[0]))
+            continue
         if bool(errors) == loads:
             fail("%s: the schema %s it%s" % (name, "refuses" if loads else "takes",
                                              ": " + errors[0] if errors else ""))
