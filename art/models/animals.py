@@ -1,5 +1,6 @@
-"""The dog and the cat of the yard: a four-legged skeleton (Hips, Spine, Neck, Head, Tail and
-the Leg bones), rigid parts, and the clips the animals use: Idle, Walk, Run, Eat, Sit."""
+"""The dog, the cat and the garden birds of the yard. The dog and the cat have a four-legged
+skeleton (Hips, Spine, Neck, Head, Tail and the Leg bones), rigid parts, and the clips the
+animals use: Idle, Walk, Run, Eat, Sit."""
 from kit import rig, shapes
 from kit.shapes import ball, box, cyl
 
@@ -91,4 +92,23 @@ def cat():
     return quadruped("Cat", h, L, 0.05, p)
 
 
-MODELS = {"dog": dog, "cat": cat}
+def bird(name, breast, back):
+    """A garden bird, 20 cm long: its head and tail are nodes, and its Preen clip turns the head
+    to the wing and back."""
+    root = shapes.root(name)
+    body = shapes.node("Body", [ball((0.05, 0.08, 0.05), (0, 0, 0.09), back, seg=10, rings=6),
+                                ball((0.042, 0.05, 0.04), (0, -0.03, 0.08), breast, seg=8, rings=5),
+                                box((0.04, 0.08, 0.01), (0, 0.09, 0.1), back, round=0, rot=(15, 0, 0)),
+                                cyl(0.004, 0.05, (0.015, 0, 0.025), "beak", verts=4),
+                                cyl(0.004, 0.05, (-0.015, 0, 0.025), "beak", verts=4)], (0, 0, 0), root)
+    head = shapes.node("Head", [ball((0.035,) * 3, (0, -0.06, 0.14), back, seg=8, rings=6),
+                                cyl(0.01, 0.03, (0, -0.1, 0.14), "beak", verts=5, radius2=0.0, rot=(90, 0, 0)),
+                                ball((0.007,) * 3, (0.024, -0.08, 0.15), "eye", seg=6, rings=4),
+                                ball((0.007,) * 3, (-0.024, -0.08, 0.15), "eye", seg=6, rings=4)], (0, -0.05, 0.12), body)
+    rig.object_clip([head], "Preen", [(0, {"Head": (0, 0, 0)}), (10, {"Head": (20, 0, 110)}), (30, {"Head": (25, 0, 120)}),
+                                      (40, {"Head": (0, 0, 0)}), (48, {"Head": (0, 0, 0)})])
+    return True
+
+
+MODELS = {"dog": dog, "cat": cat, "robin": lambda: bird("Robin", "orange", "brown"),
+          "finch": lambda: bird("Finch", "mustard", "olive")}

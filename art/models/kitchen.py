@@ -8,13 +8,30 @@ from kit import rig, shapes
 from kit.shapes import ball, box, cyl, node, torus
 
 
-def counter():
-    root = shapes.root("Counter")
-    parts = [box((2.0, 0.62, 0.86), (0, 0, 0.43), "cream", round=0.1),
-             box((2.06, 0.68, 0.06), (0, -0.02, 0.89), "wood_light", round=0.4)]
-    for x in (-0.5, 0.5):
-        parts += [box((0.9, 0.02, 0.7), (x, -0.315, 0.45), "white", round=0.2),
+def counter(length=2.0, name="Counter"):
+    """A run of kitchen cupboards under a wooden top, a door every metre."""
+    root = shapes.root(name)
+    parts = [box((length, 0.62, 0.86), (0, 0, 0.43), "cream", round=0.1),
+             box((length + 0.06, 0.68, 0.06), (0, -0.02, 0.89), "wood_light", round=0.4)]
+    doors = int(round(length))
+    for i in range(doors):
+        x = -length / 2 + (i + 0.5) * length / doors
+        parts += [box((length / doors - 0.1, 0.02, 0.7), (x, -0.315, 0.45), "white", round=0.2),
                   box((0.18, 0.03, 0.03), (x, -0.335, 0.72), "chrome", round=0.6)]
+    node("Body", parts, (0, 0, 0), root)
+    return False
+
+
+def shop_counter():
+    """The pizza shop's counter, 4 m long (along X), with a glass case of pizzas."""
+    root = shapes.root("ShopCounter")
+    parts = [box((4.0, 0.9, 1.0), (0, 0, 0.5), "van_red", round=0.1),
+             box((4.06, 0.96, 0.06), (0, 0, 1.03), "wood_light", round=0.4),
+             box((3.9, 0.02, 0.12), (0, -0.46, 0.75), "cream", round=0),
+             box((1.6, 0.6, 0.35), (0.9, 0.05, 1.24), "glass", round=0.1),
+             box((0.3, 0.25, 0.3), (-1.4, 0.1, 1.21), "charcoal", round=0.3),          # till
+             box((0.26, 0.02, 0.12), (-1.4, -0.04, 1.3), "glass", round=0)]
+    parts += [cyl(0.2, 0.02, (0.5 + 0.8 * i, 0.05, 1.1), "crust", verts=12) for i in range(2)]
     node("Body", parts, (0, 0, 0), root)
     return False
 
@@ -174,7 +191,7 @@ def pizza_box():
     return False
 
 
-MODELS = {"counter": counter, "oven": oven, "fridge": fridge, "sink": sink, "grill": grill,
+MODELS = {"counter": counter, "counter_long": lambda: counter(10.0, "CounterLong"), "shopcounter": shop_counter, "oven": oven, "fridge": fridge, "sink": sink, "grill": grill,
           "knife": knife, "spoon": spoon, "spice": spice, "pan": pan, "menucard": menu_card, "cup": cup,
           "vegetables": vegetables, "dough": dough, "sauce": sauce, "pizza_raw": pizza_raw,
           "pizza_baked": pizza_baked, "pizzabox": pizza_box}
