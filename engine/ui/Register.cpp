@@ -70,6 +70,7 @@ void RegisterUiClasses(Registry& reg) {
       .Field("onClick", &Button::onClick)
       .Field("onPress", &Button::onPress)
       .Field("onRelease", &Button::onRelease)
+      .Field("shortcut", &Button::shortcut)
       .Op("Click", &Button::ClickOp)
       .Op("Press", &Button::PressOp)
       .Op("Release", &Button::ReleaseOp);

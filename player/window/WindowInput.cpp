@@ -46,26 +46,14 @@ bool WindowInput::ClickButton(eng::SceneObject& o) {
   return true;
 }
 
-void WindowInput::Act(bool escape) {
-  // Space / E: the top-most usable control of an on-screen control overlay (ride, hold, next);
-  // Escape: the top-most pause, resume, back, close or no button.
+// Clicks the top-most usable button drawn that the scene marks for the key.
+void WindowInput::Shortcut(eng::ButtonKey key) {
   const auto& drawn = painter_.drawn();
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     if (it->kind != WidgetKind::Button || !it->object) continue;
-    eng::SceneObject& o = *it->object;
-    auto* b = o.GetComponent<eng::Button>();
-    if (!b || !b->interactable) continue;
-    if (escape) {
-      static constexpr const char* kNames[] = {"Pause", "Resume", "Back", "Close", "No", "Cancel"};
-      if (std::none_of(std::begin(kNames), std::end(kNames),
-                       [&](const char* n) { return o.name() == n; }))
-        continue;
-    } else {
-      eng::Canvas* canvas = eng::CanvasOf(o);
-      const bool control = canvas && canvas->object().name().ends_with("Controls");
-      if (!control && o.name() != "NextDialog" && o.name() != "Skip") continue;
-    }
-    if (ClickButton(o)) return;
+    auto* b = it->object->GetComponent<eng::Button>();
+    if (!b || !b->interactable || b->shortcut != key) continue;
+    if (ClickButton(*it->object)) return;
   }
 }
 
@@ -77,8 +65,8 @@ void WindowInput::Key(eng::World& world, SDL_Keycode key, bool down) {
     Record("key", {name, down ? "down" : "up"});
   }
   if (!down) return;
-  if (key == SDLK_SPACE || key == SDLK_e) Act(false);
-  if (key == SDLK_ESCAPE) Act(true);
+  if (key == SDLK_SPACE || key == SDLK_e) Shortcut(eng::ButtonKey::Space);
+  if (key == SDLK_ESCAPE) Shortcut(eng::ButtonKey::Escape);
   if (key == SDLK_F12) shotRequested_ = true;
 }
 

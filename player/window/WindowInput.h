@@ -1,7 +1,7 @@
 // Mouse and keyboard into the game, as the operations a playtest script uses (and records them):
 // the pointer presses, drags and clicks the widgets drawn last, turns sliders and scrollbars,
 // drags scrolled content, pushes the touch joystick, or turns the view; keys reach the game's
-// input, move its axes, and Space/E and Escape press the buttons meant for them.
+// input, move its axes, and Space/E and Escape press the buttons the scene marks for them.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 namespace eng {
 class World;
 class SceneObject;
+enum class ButtonKey;
 }  // namespace eng
 
 namespace window {
@@ -60,7 +61,7 @@ class WindowInput {
   void ScrollTo(eng::SceneObject& barObject, float value);
   bool Wheel(glm::vec2 wheel);
   void Key(eng::World& world, SDL_Keycode key, bool down);
-  void Act(bool escape);
+  void Shortcut(eng::ButtonKey key);
   void UpdateAxes(eng::World& world);
   bool ClickButton(eng::SceneObject& o);
   void Record(std::string_view step, const std::vector<std::string>& words);

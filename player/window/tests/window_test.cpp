@@ -273,6 +273,48 @@ TEST(WindowTest, RecordingFromTheSplashSaysItStartedThere) {
   EXPECT_EQ(text.str().find("# started in MainMenu"), std::string::npos) << text.str();
 }
 
+// Escape and Space press the buttons the scene marks for them, whatever they are called: a
+// "Back" and a button on a "...Controls" canvas without the mark are left alone.
+TEST(WindowTest, KeyShortcutsFollowTheButtonsFieldNotItsName) {
+  fs::create_directories(kOut);
+  const std::string scene = kOut + "/shortcuts.yaml";
+  std::ofstream(scene) << R"(objects:
+  - name: Canvas
+    components: [{type: Canvas}]
+    children:
+      - name: Back
+        components: [{type: Label, text: "Back"}, {type: Button, onClick: [{target: Hits/Back, op: SetActive, arg: false}]}]
+      - name: Leave
+        components: [{type: Label, text: "Leave"}, {type: Button, shortcut: Escape, onClick: [{target: Hits/Leave, op: SetActive, arg: false}]}]
+      - name: Go
+        components: [{type: Label, text: "Go"}, {type: Button, shortcut: Space, onClick: [{target: Hits/Go, op: SetActive, arg: false}]}]
+  - name: WalkControls
+    components: [{type: Canvas, sortOrder: 1}]
+    children:
+      - name: Ride
+        components: [{type: Label, text: "Ride"}, {type: Button, onClick: [{target: Hits/Ride, op: SetActive, arg: false}]}]
+  - name: Hits
+    children: [{name: Back}, {name: Leave}, {name: Go}, {name: Ride}]
+)";
+  runner::Options o = Base("", R"(frames 12
+expect active Hits/Leave false
+expect active Hits/Back true
+expect active Hits/Go false
+expect active Hits/Ride true
+)");
+  o.sceneFile = scene;
+  window::WindowOptions w = Offscreen();
+  w.beforeEvents = [](long long frame, const std::vector<window::DrawnWidget>&) {
+    if (frame == 4) PushKey(SDLK_ESCAPE, true);
+    if (frame == 5) PushKey(SDLK_ESCAPE, false);
+    if (frame == 6) PushKey(SDLK_SPACE, true);
+    if (frame == 7) PushKey(SDLK_SPACE, false);
+  };
+  const Outcome r = Windowed(o, w);
+  ASSERT_TRUE(r.opened);
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
 TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
   struct Case {
     std::vector<std::string> args;
