@@ -32,6 +32,8 @@ void RegisterUiClasses(Registry& reg) {
       .Field("padding", &LayoutGroup::padding)
       .Range(0, 1000)
       .Field("spacing", &LayoutGroup::spacing)
+      .Range(0, 1000)
+      .Field("top", &LayoutGroup::top)
       .Range(0, 1000);
   reg.Class<Panel>("Panel")
       .Field("title", &Panel::title)

@@ -96,6 +96,7 @@ class LayoutGroup : public Component {
   glm::vec2 cellSize{160.0f, 120.0f};
   float padding = 16.0f;
   float spacing = 12.0f;
+  float top = 0.0f;  // more room above the first child (for a badge drawn there by its own rect)
 };
 
 // A screen or dialog drawn as an opaque card: a rounded panel with a soft shadow and its title at

@@ -104,7 +104,7 @@ void Game_Controller::PlaceParkedVehicle() {
 // The scene's references and lists are declared where the class is registered and checked when
 // the scene loads; what is left depends on the run: the carry-over choices and the van's rig.
 void Game_Controller::ReportBadSceneData() {
-  const std::string who = "Game_Controller on '" + object().path() + "': ";
+  const std::string who = Where() + ": ";
   if (DummyVan && DummyVan->childCount() == 0)
     log().Error(who + "field 'DummyVan' needs a first child (where the van is placed)");
   const int level = LevelSelectionHandler::Level_No;
@@ -182,8 +182,7 @@ void Game_Controller::Game_Start() {
     navigation_system->object().SetActive(true);
   } else {
     EnableOverlay(navigationCanvas, true);
-    log().Error("Game_Controller on '" + object().path() +
-                "': no navigation-marker system in the scene; the markers follow nobody");
+    log().Error(Where() + ": no navigation-marker system in the scene; the markers follow nobody");
   }
 
   if (const auto* spawn = At(Player_Positions, level_no)) MoveTo(Player, spawn->get());

@@ -20,9 +20,7 @@ void MyTimeLineController::OnDisable() {
 }
 
 void MyTimeLineController::OnStart() {
-  if (!timeline)
-    log().Error("MyTimeLineController on '" + object().path() +
-                "': no timeline; the cutscene ends at once");
+  if (!timeline) log().Error(Where() + ": no timeline; the cutscene ends at once");
   PlayTimeLineScene();
   if (skipBtn) {
     eng::Handle<MyTimeLineController> self = HandleAs<MyTimeLineController>();

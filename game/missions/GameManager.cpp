@@ -24,10 +24,8 @@ int Key(const std::string& key) {
 
 void GameManager::OnWake() {
   instance = HandleAs<GameManager>();
-  if (levels.empty())
-    log().Info("GameManager on '" + object().path() + "': field 'levels' is empty");
-  if (!uiController)
-    log().Info("GameManager on '" + object().path() + "': field 'uiController' is empty");
+  if (levels.empty()) log().Info(Where() + ": field 'levels' is empty");
+  if (!uiController) log().Info(Where() + ": field 'uiController' is empty");
 }
 
 void GameManager::OnStart() {
@@ -52,16 +50,14 @@ void GameManager::UnlockLevel(int num) {
   for (std::size_t i = 0; i < levels.size(); ++i) {
     eng::SceneObject* level = levels[i].get();
     if (!level) {
-      log().Info("GameManager on '" + object().path() + "': field 'levels' entry " +
-                 std::to_string(i) + " is empty");
+      log().Info(Where() + ": field 'levels' entry " + std::to_string(i) + " is empty");
       continue;
     }
     if (static_cast<int>(i) == num) {
       level->SetActive(true);
       LevelController* controller = level->GetComponent<LevelController>();
       if (!controller)
-        log().Info("GameManager on '" + object().path() + "': level '" + level->path() +
-                   "' has no LevelController");
+        log().Info(Where() + ": level '" + level->path() + "' has no LevelController");
       currentLevelController =
           controller ? controller->HandleAs<LevelController>() : eng::Handle<LevelController>();
       ShowObjectiveOfCurrentLevel();

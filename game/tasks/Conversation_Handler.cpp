@@ -6,6 +6,7 @@
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
 #include "game/gameplay/Game_Controller.h"
+#include "game/state/Activation.h"
 #include "game/tasks/Hand_objects.h"
 #include "game/tasks/TaskHelpers.h"
 
@@ -20,10 +21,6 @@ void SetMainCamera(eng::World& world, bool enabled) {
     if (auto* cam = main->GetComponent<eng::Camera>()) cam->SetEnabled(enabled);
 }
 
-void SetActive(const eng::ObjectHandle& o, bool active) {
-  if (o) o->SetActive(active);
-}
-
 void MoveToPose(eng::SceneObject& what, const eng::SceneObject& where) {
   what.transform().SetPosition(where.transform().position());
   what.transform().SetRotation(where.transform().rotation());
@@ -34,8 +31,7 @@ void MoveToPose(eng::SceneObject& what, const eng::SceneObject& where) {
 void Conversation_Handler::OnWake() {
   instance = HandleAs<Conversation_Handler>();
   if (Dialogs.empty())
-    log().Info("Conversation_Handler on '" + object().path() +
-               "': field 'Dialogs' is empty; the conversation closes on the first press");
+    log().Info(Where() + ": field 'Dialogs' is empty; the conversation closes on the first press");
 }
 
 void Conversation_Handler::OnEnable() {

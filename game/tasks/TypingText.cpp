@@ -13,8 +13,8 @@ std::string TypingText::LevelMessage() {
   const int level = LevelSelectionHandler::Level_No;
   if (level >= 0 && level < static_cast<int>(Dialog.size()))
     return Dialog[static_cast<std::size_t>(level)];
-  log().Info("TypingText on '" + object().path() + "': field 'Dialog' has no entry " +
-             std::to_string(level) + "; the box stays empty");
+  log().Info(Where() + ": field 'Dialog' has no entry " + std::to_string(level) +
+             "; the box stays empty");
   return {};
 }
 

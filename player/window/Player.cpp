@@ -121,7 +121,10 @@ bool Player::Open(std::string& why) {
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
   overlays_ = std::make_unique<Overlays>(*painter_, recorder_, options_.step);
-  input_ = std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_, *synth_);
+  input_ =
+      std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_, *synth_, inspector_);
+  inspector_.Attach(sdlWindow_, context_);
+  inspector_.SetOpen(window_.inspect);
   last_ = std::chrono::steady_clock::now();
   return true;
 }
@@ -131,6 +134,7 @@ Player::~Player() {
   overlays_.reset();
   synth_.reset();
   ui_.reset();
+  inspector_.Detach();
   if (imgui_) ImGui::DestroyContext();
   scene_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
@@ -167,11 +171,13 @@ bool Player::Frame(eng::World& world) {
   const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
   scene_->Draw(world, w, h, world.app().qualityLevel(), view_);
 
+  inspector_.NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(size.x, size.y);
   io.DeltaTime = static_cast<float>(options_.step);
   ImGui::NewFrame();
-  ImDrawList& list = *ImGui::GetForegroundDrawList();
+  // The game's UI lies under ImGui's windows (the inspector's), which lie under the foreground.
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
   const DrawnWidget* hover = painter_->Hit(input_->pointer());
   painter_->Draw(world, list, size, hover && hover->object ? hover->object.get() : nullptr,
                  input_->held());
@@ -179,6 +185,7 @@ bool Player::Frame(eng::World& world) {
   stick.Place(painter_->Joystick());
   overlays_->Draw(world, list, size, frame_, *scene_,
                   ControlsShown(world, *painter_) ? &stick : nullptr);
+  Inspect(world, size, list);
   ImGui::Render();
   ui_->Render(*ImGui::GetDrawData(), w, h);
 
@@ -204,6 +211,29 @@ bool Player::Frame(eng::World& world) {
   // Screenshots alone (no script, no run time) end the run after the last one.
   if (endAfterShots_ && nextShot_ == window_.screenshots.size()) return false;
   return true;
+}
+
+// The inspector, and a saved scene change that did not load (--watch), which the runner reports
+// in the log: "reload: <why>" until a "reloaded <file>".
+void Player::Inspect(eng::World& world, glm::vec2 size, ImDrawList& list) {
+  const auto now = std::chrono::steady_clock::now();
+  const double frameMs = lastDrawn_ == std::chrono::steady_clock::time_point{}
+                             ? 0.0
+                             : std::chrono::duration<double, std::milli>(now - lastDrawn_).count();
+  lastDrawn_ = now;
+  if (!window_.inspectPath.empty() && !inspector_.selected())
+    inspector_.Select(world.FindPath(window_.inspectPath));
+  inspector_.Draw(world, scene_->viewProjection(), size, frameMs, list);
+  const auto& lines = world.log().lines();
+  if (logSeen_ > lines.size()) logSeen_ = 0;  // a relaunched world's log
+  for (; logSeen_ < lines.size(); ++logSeen_) {
+    const std::string& text = lines[logSeen_].text;
+    if (text.rfind("reload: ", 0) == 0)
+      reloadError_ = text.substr(8);
+    else if (text.rfind("reloaded ", 0) == 0)
+      reloadError_.clear();
+  }
+  DrawReloadError(*ImGui::GetForegroundDrawList(), size, reloadError_);
 }
 
 // The screenshots due by this frame's time, and one F12 asked for.

@@ -13,6 +13,7 @@
 
 #include "player/runner/Runner.h"
 #include "player/window/Gl.h"
+#include "player/window/Inspector.h"
 #include "player/window/Overlays.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
@@ -20,6 +21,7 @@
 #include "player/window/WindowPlayer.h"
 
 struct ImFont;
+struct ImDrawList;
 
 namespace eng {
 class World;
@@ -51,6 +53,7 @@ class Player {
 
  private:
   void Screenshots(eng::World& world, int w, int h);
+  void Inspect(eng::World& world, glm::vec2 size, ImDrawList& list);
   void Pace();
 
   runner::Options options_;
@@ -75,6 +78,7 @@ class Player {
   ViewAdjust view_;
   Recorder recorder_;
   std::unique_ptr<Overlays> overlays_;
+  Inspector inspector_;
   std::unique_ptr<WindowInput> input_;
 
   long long frame_ = 0;
@@ -82,6 +86,9 @@ class Player {
   int shotCount_ = 0;
   std::chrono::steady_clock::time_point last_;
   std::size_t urlsHandled_ = 0;
+  std::chrono::steady_clock::time_point lastDrawn_{};
+  std::size_t logSeen_ = 0;
+  std::string reloadError_;
 };
 
 }  // namespace window

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "player/runner/StepLine.h"
+#include "player/window/Inspector.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
 #include "player/window/Synth.h"
@@ -154,6 +155,16 @@ void WindowInput::PointerDown(eng::World& world, glm::vec2 p) {
       drag_ = Drag::Button;
       auto* b = o.GetComponent<eng::Button>();
       if (b && b->Press()) Record("press", {o.path()});
+      // A button in a scrolled list: dragged far enough, the press becomes a drag of the list.
+      listView_.reset();
+      if (const DrawnWidget* view = painter_.ScrollAt(p); view && view->travel > 0.0f) {
+        listView_ = view->object;
+        contentFrom_ = p;
+        contentTravel_ = view->travel;
+        contentVertical_ = view->vertical;
+        auto* bar = view->object->GetComponent<eng::Scrollbar>();
+        contentValue_ = bar ? bar->value : 0.0f;
+      }
     } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
       drag_ = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
       SetDragValue(p);
@@ -197,6 +208,16 @@ void WindowInput::PointerUp(eng::World& world, glm::vec2 p) {
 
 void WindowInput::PointerMove(glm::vec2 p, glm::vec2 delta) {
   pointer_ = p;
+  if (drag_ == Drag::Button && listView_ && held_) {
+    const int axis = contentVertical_ ? 1 : 0;
+    if (std::abs(p[axis] - contentFrom_[axis]) > 12.0f * painter_.scale()) {
+      auto* b = held_->GetComponent<eng::Button>();
+      if (b && b->pressed() && b->Release()) Record("release", {held_->path()});
+      held_ = listView_;
+      listView_.reset();
+      drag_ = Drag::Content;
+    }
+  }
   switch (drag_) {
     case Drag::Slider:
     case Drag::Scrollbar:
@@ -228,6 +249,7 @@ void WindowInput::Events(eng::World& world, long long frame) {
   frame_ = frame;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (inspector_.Event(world, e, painter_.drawn())) continue;
     switch (e.type) {
       case SDL_QUIT:
         world.RequestQuit();

@@ -23,7 +23,9 @@ const char* WindowUsage() {
          "                           after the last one)\n"
          "  --record PATH            write the session as a playtest script\n"
          "  --offscreen              render without a display (implied by --screenshot\n"
-         "                           and --record when there is none)\n";
+         "                           and --record when there is none)\n"
+         "  --inspect                open the inspector (F1) from the start\n"
+         "  --inspect-path PATH      ... with the object at PATH selected\n";
 }
 
 std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out) {
@@ -54,6 +56,12 @@ std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out
       out.record = args[++i];
     } else if (a == "--offscreen") {
       out.offscreen = true;
+    } else if (a == "--inspect") {
+      out.inspect = true;
+    } else if (a == "--inspect-path") {
+      if (!need(1) || args[i + 1].empty()) return "'--inspect-path' needs a PATH";
+      out.inspect = true;
+      out.inspectPath = args[++i];
     } else {
       rest.push_back(a);
     }

@@ -351,8 +351,8 @@ TEST(SynthTest, EveryClipSoundsWithinRange) {
     const char* clip;
     bool loop;
   };
-  const Case cases[] = {
-      {"click", false}, {"effects", false}, {"buzzer", false}, {"theme", true}, {"hurry", true}};
+  const Case cases[] = {{"click", false}, {"effects", false}, {"buzzer", false},
+                        {"theme", true},  {"hurry", true},    {"sting", false}};
   std::vector<std::vector<float>> rendered;
   for (const Case& c : cases) {
     std::vector<float> s = window::Synth::Render(c.clip, c.loop);
@@ -488,4 +488,52 @@ TEST(SpriteArt, PicturesComeFromTheNameAlone) {
       EXPECT_NE(window::MakeSpriteArt(names[i]).rgba, window::MakeSpriteArt(names[j]).rgba)
           << names[i] << " = " << names[j];
   EXPECT_EQ(window::MakeSpriteArt("x", 16).rgba.size(), 16u * 16u * 4u);
+}
+
+TEST(WindowTest, DragOnAListsButtonScrollsTheListAndClicksNothing) {
+  window::WindowOptions w = Offscreen();
+  const std::string list = "Canvas/LevelPanel/List";
+  std::map<long long, float> level0;
+  bool pressed = false;
+  w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>& drawn) {
+    if (const auto* d = Find(drawn, list + "/Level0", window::WidgetKind::Button))
+      level0[frame] = d->box.max.x;
+    if (frame == 3) ClickAt(drawn, "Canvas/RewardPanel/Close");
+    if (frame == 6) ClickAt(drawn, "Canvas/MainPanel/PlayButton");
+    if (frame == 9) ClickAt(drawn, "Canvas/PlayerPanel/Select");
+    if (frame == 12) ClickAt(drawn, "Canvas/VehiclePanel/Select");
+    const auto* card = Find(drawn, list + "/Level1", window::WidgetKind::Button);
+    if (frame == 20 && card) {
+      pressed = true;
+      const glm::ivec2 from(card->box.center());
+      SDL_Event e{};
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = from.x;
+      e.button.y = from.y;
+      SDL_PushEvent(&e);
+      for (int step = 1; step <= 4; ++step) {
+        e = SDL_Event{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = from.x - 40 * step;
+        e.motion.y = from.y;
+        e.motion.xrel = -40;
+        SDL_PushEvent(&e);
+      }
+      e = SDL_Event{};
+      e.type = SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = from.x - 160;
+      e.button.y = from.y;
+      SDL_PushEvent(&e);
+    }
+  };
+  // Level 1 is locked: a click on it would open the price panel.
+  Outcome win = Windowed(
+      Base("MainMenu", "frames 30\nexpect active Canvas/LevelPanel/PricePanel false\n"), w);
+  ASSERT_TRUE(win.opened) << win.err;
+  ASSERT_EQ(win.code, 0) << win.err << win.out;
+  ASSERT_TRUE(pressed);
+  ASSERT_TRUE(level0.count(20) && level0.count(25));
+  EXPECT_LT(level0[25], level0[20] - 100.0f) << "the drag did not move the list";
 }
