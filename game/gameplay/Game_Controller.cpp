@@ -25,6 +25,7 @@
 #include "game/state/Wallet.h"
 #include "game/tasks/Conversation_Handler.h"
 #include "game/tasks/Door_Action.h"
+#include "game/tasks/VehicleSet.h"
 
 namespace game {
 
@@ -404,6 +405,10 @@ void Game_Controller::Level_Resumed() {
   SetActive(watchvideoPanel, false);
   Timer::GameStarted = true;
   SetGameUI(true);
+  // A failure in a vehicle's zone switched the ridden vehicle's controls off; the revive hands
+  // them back, or the level would go on with nothing to drive by.
+  for (const VehicleSet& set : {VanSet(*this), BikeSet(*this), HeliSet(*this)})
+    if (set.live && set.live->activeInHierarchy() && set.controls) set.controls->SetEnabled(true);
   if (Timer* timer = Timer::timemanager.get(); timer && timer->time <= 1.0f && Timer::timeup) {
     timer->time = 30.0f;
     Timer::timeup = false;

@@ -12,11 +12,11 @@ double MyTimeLineController::Duration() const {
 }
 
 void MyTimeLineController::OnEnable() {
-  OnTimelineStart.Invoke();
+  OnTimelineStart.Invoke(*this, "OnTimelineStart");
 }
 
 void MyTimeLineController::OnDisable() {
-  OnTimelineEnd.Invoke();
+  OnTimelineEnd.Invoke(*this, "OnTimelineEnd");
 }
 
 void MyTimeLineController::OnStart() {

@@ -81,7 +81,8 @@ void UiController::OnObjectiveOkBtnClick() {
   OnBtnClick();
   StopRoutine(kObjectiveRoutine);
   SetActive(ObjectivePanel, false);
-  world().SetTimeScale(1.0);
+  // Under the pause panel the game stays paused: its Resume restarts time.
+  if (!IsActive(GamePausePanel)) world().SetTimeScale(1.0);
 }
 
 void UiController::ShowGameOverPanael(bool show) {

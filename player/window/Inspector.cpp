@@ -205,15 +205,29 @@ void Inspector::Draw(eng::World& world, const glm::mat4& viewProjection, glm::ve
   ImGui::SetNextWindowSize(ImVec2(width, screen.y * 0.5f - 12), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Scene")) {
     SmallText();
-    std::vector<float> ms(frameMs_.begin(), frameMs_.end());
-    float worst = 0, sum = 0;
-    for (float m : ms) worst = std::max(worst, m), sum += m;
-    char caption[96];
-    std::snprintf(caption, sizeof caption, "frame %.1f ms, worst %.1f ms", frameMs,
-                  static_cast<double>(worst));
-    ImGui::PlotLines("##frames", ms.data(), static_cast<int>(ms.size()), 0, caption, 0.0f,
-                     std::max(33.4f, worst), ImVec2(-1, 40));
-    (void)sum;
+    // The frame times as bars, 33 ms (two frames at 60 a second) high unless one was longer; the
+    // line marks one frame's 16.7 ms.
+    float worst = 0;
+    for (float m : frameMs_) worst = std::max(worst, m);
+    ImGui::Text("frame %.1f ms, worst of the last %zu: %.1f ms", frameMs, frameMs_.size(),
+                static_cast<double>(worst));
+    const float top = std::max(33.4f, worst), height = 36.0f;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float span = ImGui::GetContentRegionAvail().x;
+    ImDrawList& bars = *ImGui::GetWindowDrawList();
+    bars.AddRectFilled(at, ImVec2(at.x + span, at.y + height), Rgba(20, 24, 30, 220));
+    const float step = span / static_cast<float>(kFrameHistory);
+    float x = at.x + span - step * static_cast<float>(frameMs_.size());
+    for (float m : frameMs_) {
+      const float h = std::min(1.0f, m / top) * height;
+      bars.AddRectFilled(ImVec2(x, at.y + height - h),
+                         ImVec2(x + std::max(1.0f, step), at.y + height),
+                         m > 16.7f ? Rgba(240, 120, 90) : Rgba(110, 200, 120));
+      x += step;
+    }
+    const float slot = at.y + height - 16.7f / top * height;
+    bars.AddLine(ImVec2(at.x, slot), ImVec2(at.x + span, slot), Rgba(255, 255, 255, 90));
+    ImGui::Dummy(ImVec2(span, height));
     ImGui::Checkbox("Physics bodies", &bodies_);
     ImGui::SameLine();
     ImGui::Checkbox("Trigger zones", &triggers_);
@@ -374,12 +388,13 @@ void Inspector::Outlines(eng::World& world, const glm::mat4& viewProjection, glm
 void DrawReloadError(ImDrawList& overlay, glm::vec2 screen, const std::string& error) {
   if (error.empty()) return;
   const std::string text = "Not reloaded: " + error;
-  const float pad = 10.0f, wrap = screen.x - 4 * pad;
-  const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap);
-  overlay.AddRectFilled(ImVec2(pad, pad), ImVec2(pad * 3 + size.x, pad * 3 + size.y),
+  ImFont* font = ImGui::GetFont();
+  const float pad = 10.0f, size = 20.0f, wrap = screen.x - 4 * pad;
+  const ImVec2 extent = font->CalcTextSizeA(size, wrap, wrap, text.c_str());
+  overlay.AddRectFilled(ImVec2(pad, pad), ImVec2(pad * 3 + extent.x, pad * 3 + extent.y),
                         Rgba(120, 20, 20, 235), 6.0f);
-  overlay.AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(pad * 2, pad * 2),
-                  Rgba(255, 255, 255), text.c_str(), nullptr, wrap);
+  overlay.AddText(font, size, ImVec2(pad * 2, pad * 2), Rgba(255, 255, 255), text.c_str(), nullptr,
+                  wrap);
 }
 
 }  // namespace window

@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
 #include "player/runner/StepLine.h"
+#include "player/runner/WholeFile.h"
 #include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
 #include "player/window/UiRenderer.h"
@@ -23,7 +24,8 @@ namespace window {
 
 namespace {
 
-bool WritePng(const std::string& path, int width, int height) {
+// Returns the error text, empty when the whole picture is on disk.
+std::string WritePng(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -34,9 +36,15 @@ bool WritePng(const std::string& path, int width, int height) {
     std::copy_n(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), row,
                 flipped.data() + row * static_cast<std::size_t>(y));
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  std::error_code ec;
-  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-  return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(),
+                              static_cast<int>(row)))
+    return path + ": cannot encode the picture";
+  return runner::WriteWholeFile(path, png);
 }
 
 }  // namespace
@@ -154,8 +162,10 @@ void Player::Finish() {
       header += " --scene-file " + runner::ScriptWord(options_.sceneFile);
     header += "\n";
     if (!startScene_.empty()) header += "# started in " + startScene_ + "\n";
-    if (!recorder_.Write(window_.record, frame_, header))
-      err_ << "familydays: cannot write the recording to " << window_.record << "\n";
+    if (std::string e = recorder_.Write(window_.record, frame_, header); !e.empty()) {
+      err_ << "familydays: the recording was not saved: " << e << "\n";
+      writeFailed_ = true;
+    }
   }
 }
 
@@ -242,17 +252,22 @@ void Player::Screenshots(eng::World& world, int w, int h) {
   while (nextShot_ < window_.screenshots.size() &&
          window_.screenshots[nextShot_].first <= now + 1e-9) {
     const std::string& path = window_.screenshots[nextShot_].second;
-    if (WritePng(path, w, h))
+    if (std::string e = WritePng(path, w, h); e.empty()) {
       out_ << "screenshot " << path << "\n";
-    else
-      err_ << "familydays: cannot write the screenshot " << path << "\n";
+    } else {
+      err_ << "familydays: the screenshot was not saved: " << e << "\n";
+      writeFailed_ = true;
+    }
     ++nextShot_;
   }
   if (input_->TakeScreenshotRequest()) {
     const std::string path = (fs::path(world.app().dataFolder()) /
                               ("screenshot-" + std::to_string(++shotCount_) + ".png"))
                                  .string();
-    if (WritePng(path, w, h)) world.log().Info("Screenshot saved: " + path);
+    if (std::string e = WritePng(path, w, h); e.empty())
+      world.log().Info("Screenshot saved: " + path);
+    else
+      world.log().Info("Screenshot not saved: " + e);
   }
 }
 

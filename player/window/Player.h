@@ -48,6 +48,8 @@ class Player {
   bool Frame(eng::World& world);
   // The missed screenshots and the recording.
   void Finish();
+  // A screenshot or the recording asked for could not be saved.
+  bool writeFailed() const { return writeFailed_; }
   // The scene the run starts in, before any frame moves it on (a splash loads the menu itself).
   void NoteStart(const eng::World& world);
 
@@ -59,6 +61,7 @@ class Player {
   runner::Options options_;
   WindowOptions window_;
   bool endAfterShots_;
+  bool writeFailed_ = false;
   std::ostream& out_;
   std::ostream& err_;
   std::string startScene_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/core/Codec.h"
 #include "player/window/Player.h"
 
 namespace window {
@@ -48,6 +49,10 @@ std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out
       const double s = std::strtod(args[i + 1].c_str(), &end);
       if (args[i + 1].empty() || *end || !std::isfinite(s) || s < 0)
         return "'--screenshot' needs a number of seconds, not '" + args[i + 1] + "'";
+      // The run's own limit: a later time would never come.
+      if (s > runner::kMaxSeconds)
+        return "'--screenshot' must be at most " + eng::FormatFloat(runner::kMaxSeconds) +
+               " s, not '" + args[i + 1] + "'";
       if (args[i + 2].empty()) return "'--screenshot' needs a PATH";
       out.screenshots.emplace_back(s, args[i + 2]);
       i += 2;
@@ -134,8 +139,10 @@ bool WindowedRun::Advance() {
 }
 
 int WindowedRun::Finish() {
-  const int code = runner_->Finish();
+  int code = runner_->Finish();
   if (player_) player_->Finish();
+  // A screenshot or recording asked for on the command line that is not on disk fails the run.
+  if (player_ && player_->writeFailed() && code == runner::kExitOk) code = runner::kExitFailed;
   return code;
 }
 

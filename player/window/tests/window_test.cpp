@@ -273,6 +273,37 @@ TEST(WindowTest, RecordingFromTheSplashSaysItStartedThere) {
   EXPECT_EQ(text.str().find("# started in MainMenu"), std::string::npos) << text.str();
 }
 
+// A screenshot or recording that cannot be written whole is named, fails the run, and leaves
+// nothing behind: a device is refused untouched, a folder in the way stops the rename.
+TEST(WindowTest, UnwritableScreenshotsAndRecordingsFailTheRun) {
+  fs::create_directories(kOut);
+  const std::string blocked = kOut + "/blocked";
+  fs::remove_all(blocked);
+  fs::create_directories(blocked + "/shot.png");  // a folder where the picture should go
+  window::WindowOptions w = Offscreen();
+  w.screenshots.emplace_back(0.1, "/dev/full");
+  w.screenshots.emplace_back(0.2, blocked + "/shot.png");
+  w.record = blocked + "/shot.png";
+  Outcome win = Windowed(Base("MainMenu", "wait 0.5\n"), w);
+  ASSERT_TRUE(win.opened) << win.err;
+  EXPECT_EQ(win.code, runner::kExitFailed);
+  EXPECT_NE(win.err.find("the screenshot was not saved: /dev/full: cannot write it: not a "
+                         "regular file"),
+            std::string::npos)
+      << win.err;
+  EXPECT_NE(win.err.find("the screenshot was not saved: " + blocked + "/shot.png"),
+            std::string::npos)
+      << win.err;
+  EXPECT_NE(win.err.find("the recording was not saved: " + blocked + "/shot.png"),
+            std::string::npos)
+      << win.err;
+  EXPECT_EQ(win.out.find("screenshot "), std::string::npos) << win.out;
+  // Nothing but the folder that was in the way: no partial file beside it.
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(blocked)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"shot.png"});
+}
+
 // Escape and Space press the buttons the scene marks for them, whatever they are called: a
 // "Back" and a button on a "...Controls" canvas without the mark are left alone.
 TEST(WindowTest, KeyShortcutsFollowTheButtonsFieldNotItsName) {
@@ -328,6 +359,11 @@ TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
        "'--screenshot' needs a number of seconds, not 'x'"},
       {{"familydays", "--screenshot", "1"}, "'--screenshot' needs SECONDS and PATH"},
       {{"familydays", "--record"}, "'--record' needs a PATH"},
+      // A time past the run's limit would never come, and the run would never end.
+      {{"familydays", "--screenshot", "1e300", "x.png"},
+       "'--screenshot' must be at most 86400 s, not '1e300'"},
+      {{"familydays", "--screenshot", "86400.5", "x.png"},
+       "'--screenshot' must be at most 86400 s, not '86400.5'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
