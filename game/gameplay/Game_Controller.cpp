@@ -358,8 +358,12 @@ eng::Routine Game_Controller::CompletePanel() {
   ShowPanelAds();
 }
 
+bool Game_Controller::PausePanelShown() const {
+  return PausePanel && PausePanel->activeInHierarchy();
+}
+
 void Game_Controller::level2Complete() {
-  world().SetTimeScale(1.0);
+  if (!PausePanelShown()) world().SetTimeScale(1.0);
   SilenceHurryUp();
   ApplyLevelProgress();
   Timer::GameStarted = false;

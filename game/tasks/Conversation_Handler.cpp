@@ -57,7 +57,7 @@ void Conversation_Handler::ShowDlgBar(std::string messege) {
   Game_Controller* hub = Game_Controller::instance.get();
   // A line shown under the pause panel (a zone entered as the player paused) leaves the game
   // paused: the panel's Resume restarts time.
-  if (!hub || !hub->PausePanel || !hub->PausePanel->activeInHierarchy()) world().SetTimeScale(1.0);
+  if (!hub || !hub->PausePanelShown()) world().SetTimeScale(1.0);
   CharText = std::move(messege);
   Complete_Text.clear();
   eng::Label* text = hub ? hub->dialogText.get() : nullptr;

@@ -52,6 +52,25 @@ EM_JS(void, MountStoreJs, (const char* folder, LoadedFn done, void* arg), {
 
 EM_JS(void, SyncStoreJs, (), { Module['fdSyncStore'](); });
 
+// The sound stops while the page is hidden (another tab in front, the phone's home screen) and
+// starts again when it shows; the game itself stops with the browser's frames. SDL makes the
+// audio context when the sound opens.
+EM_JS(void, AudioFollowsPageJs, (), {
+  function context() { return Module['SDL2'] && Module['SDL2'].audioContext; }
+  function follow() {
+    const ctx = context();
+    if (!ctx) return;
+    if (document.visibilityState === 'hidden') {
+      if (ctx.state === 'running') ctx.suspend();
+    } else if (ctx.state === 'suspended') {
+      ctx.resume();
+    }
+  }
+  document.addEventListener('visibilitychange', follow);
+  window.addEventListener('pageshow', follow);
+  Module['fdAudioState'] = function() { const ctx = context(); return ctx ? ctx.state : 'none'; };
+});
+
 EM_JS(void, PublishJs, (const char* json, int first), {
   Module['fdState'] = JSON.parse(UTF8ToString(json));
   if (first) Module['fdFirstFrameMs'] = performance.now();
@@ -109,6 +128,7 @@ void MountStore(void (*loaded)(void* arg, bool ok), void* arg) {
 }
 
 WebFrame::WebFrame(SDL_Window* window) : window_(window) {
+  AudioFollowsPageJs();
   Fit();
 }
 

@@ -56,7 +56,8 @@ Player::Player(const runner::Options& options, const WindowOptions& window, bool
       endAfterShots_(endAfterShots),
       out_(out),
       err_(err),
-      recorder_(!window.record.empty()) {}
+      recorder_(!window.record.empty()),
+      clock_(options.step) {}
 
 void Player::NoteStart(const eng::World& world) {
   startScene_ = world.activeSceneName();
@@ -133,7 +134,7 @@ bool Player::Open(std::string& why) {
       std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_, *synth_, inspector_);
   inspector_.Attach(sdlWindow_, context_);
   inspector_.SetOpen(window_.inspect);
-  last_ = std::chrono::steady_clock::now();
+  last_ = tick_ = std::chrono::steady_clock::now();
   return true;
 }
 
@@ -169,11 +170,27 @@ void Player::Finish() {
   }
 }
 
+int Player::StepsDue() {
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = std::chrono::duration<double>(now - tick_).count();
+  tick_ = now;
+  stepsLeft_ = window_.offscreen ? 1 : clock_.Due(elapsed);
+  return stepsLeft_;
+}
+
 bool Player::Frame(eng::World& world) {
   ++frame_;
+  if (--stepsLeft_ > 0) return !world.quitRequested();
+  return Present(world, true);
+}
+
+bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   if (window_.beforeEvents) window_.beforeEvents(frame_, painter_->drawn());
   input_->Events(world, frame_);
   if (world.quitRequested()) return false;
+#ifdef __EMSCRIPTEN__
+  if (!stepped) return true;  // nothing moved: the canvas keeps the last frame
+#endif
   overlays_->Update(world, frame_);
 
   int w = 0, h = 0;
@@ -271,13 +288,14 @@ void Player::Screenshots(eng::World& world, int w, int h) {
   }
 }
 
-// Without vsync a window waits out the rest of the step; the frame's time is measured here.
+// Without vsync a window sleeps until the clock owes the next step; the frame's time is measured
+// here.
 void Player::Pace() {
-  const auto end = std::chrono::steady_clock::now();
   if (!window_.offscreen && !vsync_) {
-    const auto due = last_ + std::chrono::duration<double>(options_.step);
-    if (end < due)
-      SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(due - end).count()));
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - tick_).count();
+    const double wait = clock_.UntilNext() - spent;
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
   const auto done = std::chrono::steady_clock::now();
   if (window_.frameTimes)

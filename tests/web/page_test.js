@@ -145,6 +145,43 @@ async function compare(page, a, b) {
     check(await waitFor(page, 'the bought vehicle', labelIs, ['Canvas/VehiclePanel/Price', ''], 5000) &&
           (await state(page)).widgets.some((w) => w.path === 'Canvas/VehiclePanel/Select'),
           'the purchase survives the reload');
+
+    // Another tab in front hides the page: the sound stops, and starts again on return.
+    const running = await page.evaluate(() => Module.fdAudioState());
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(async () => {
+      for (let i = 0; i < 100 && document.visibilityState !== 'hidden'; ++i)
+        await new Promise((r) => setTimeout(r, 20));
+      for (let i = 0; i < 100 && Module.fdAudioState() === 'running'; ++i)
+        await new Promise((r) => setTimeout(r, 20));
+      return document.visibilityState + ' ' + Module.fdAudioState();
+    });
+    check(running === 'running' && hidden === 'hidden suspended',
+          `the sound is suspended while the page is hidden (${running}, then ${hidden})`);
+    await other.close();
+    await page.bringToFront();
+    const back = await page.evaluate(async () => {
+      for (let i = 0; i < 100 && Module.fdAudioState() !== 'running'; ++i)
+        await new Promise((r) => setTimeout(r, 20));
+      return document.visibilityState + ' ' + Module.fdAudioState();
+    });
+    check(back === 'visible running', `the sound resumes when the page shows again (${back})`);
+
+    // The service worker has kept the game: offline, a reload starts it, with the saves.
+    const kept = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i)
+        await new Promise((r) => setTimeout(r, 25));
+      return !!navigator.serviceWorker.controller;
+    });
+    check(kept, 'a service worker controls the page');
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' }).catch((e) => check(false, 'offline reload: ' + e.message));
+    check(await waitFor(page, 'the main menu offline', inScene(), 'MainMenu'), 'offline, a reload starts the game');
+    check(await waitFor(page, '400 coins offline', labelIs, ['Canvas/MainPanel/Coins', '400'], 5000),
+          'offline, the saves are there');
+    await page.setOfflineMode(false);
   } catch (e) {
     check(false, 'the driver failed: ' + e.message);
   }
