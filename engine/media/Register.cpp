@@ -1,17 +1,25 @@
 #include "engine/core/Registry.h"
 #include "engine/media/Media.h"
+#include "engine/media/ModelRenderer.h"
 
 namespace eng {
 
 void RegisterMediaClasses(Registry& reg) {
+  RegisterModelClasses(reg);
   reg.Class<Animator>("Animator")
       .Field("currentState", &Animator::currentState)
       .Field("avatar", &Animator::avatar)
       .Field("speed", &Animator::speed)
       .Field("boolParams", &Animator::boolParams)
+      .Field("controller", &Animator::controller)
+      .ShownWhenSet()
+      .Computed("parameters", &Animator::parameters)
+      .Computed("layerStates", &Animator::layerStates)
+      .Computed("layerWeights", &Animator::layerWeights)
       .Op("Play", &Animator::Play)
       .Op("SetTrigger", &Animator::SetTrigger)
       .Op("ResetTrigger", &Animator::ResetTrigger);
+  reg.Class<AnimatorController>("AnimatorController").Field("layers", &AnimatorController::layers);
   reg.Class<LegacyAnimation>("LegacyAnimation")
       .Field("clips", &LegacyAnimation::clips)
       .Field("lengths", &LegacyAnimation::lengths)

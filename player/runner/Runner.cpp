@@ -11,8 +11,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Compat.h"
-#include "engine/core/EngineClasses.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -419,6 +419,10 @@ int Runner::Launch() {
     }
   }
   world_->SetBuildList(build);
+  // Models are read from the assets folder beside the scenes folder.
+  fs::path scenes = fs::path(options_.scenesDir).lexically_normal();
+  if (!scenes.has_filename()) scenes = scenes.parent_path();
+  world_->app().SetAssetsFolder((scenes.parent_path() / "assets").string());
 
   std::string start = options_.sceneFile;
   if (start.empty()) {

@@ -71,6 +71,8 @@ EM_JS(void, AudioFollowsPageJs, (), {
   Module['fdAudioState'] = function() { const ctx = context(); return ctx ? ctx.state : 'none'; };
 });
 
+EM_JS(void, ClockJs, (double game), { Module['fdClock'] = [ game, performance.now() ]; });
+
 EM_JS(void, PublishJs, (const char* json, int first), {
   Module['fdState'] = JSON.parse(UTF8ToString(json));
   if (first) Module['fdFirstFrameMs'] = performance.now();
@@ -111,6 +113,10 @@ const char* KindName(window::WidgetKind kind) {
 }
 
 }  // namespace
+
+float PixelRatio() {
+  return static_cast<float>(emscripten_get_device_pixel_ratio());
+}
 
 void MountStore(void (*loaded)(void* arg, bool ok), void* arg) {
   // The callback crosses JavaScript as a table index; the pair travels in a heap cell.
@@ -195,6 +201,7 @@ void WebFrame::End(eng::World& world, const std::vector<window::DrawnWidget>& dr
     committed_ = false;
     SyncStoreJs();
   }
+  ClockJs(world.time().unscaledTime);  // game seconds beside the page's clock
   Publish(world, drawn);
   Fit();
 }

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 
@@ -174,6 +175,7 @@ int Player::StepsDue() {
   const auto now = std::chrono::steady_clock::now();
   const double elapsed = std::chrono::duration<double>(now - tick_).count();
   tick_ = now;
+  lastFrame_ = elapsed;
   stepsLeft_ = window_.offscreen ? 1 : clock_.Due(elapsed);
   return stepsLeft_;
 }
@@ -196,6 +198,10 @@ bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
   const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
+#ifdef __EMSCRIPTEN__
+  Budget(w, h);
+  painter_->SetPixelRatio(web::PixelRatio());
+#endif
   scene_->Draw(world, w, h, world.app().qualityLevel(), view_);
 
   inspector_.NewFrame();
@@ -286,6 +292,25 @@ void Player::Screenshots(eng::World& world, int w, int h) {
     else
       world.log().Info("Screenshot not saved: " + e);
   }
+}
+
+// The page draws the world at about a million pixels at most (a phone's full density costs the
+// frame rate, and the UI, drawn at full density, stays sharp), and lower while frames run long:
+// a tenth less after half a second of long frames, back up after two seconds of short ones.
+void Player::Budget(int w, int h) {
+  constexpr double kPixels = 1.0e6;
+  const double pixels = static_cast<double>(w) * static_cast<double>(h);
+  const float cap = pixels > kPixels ? static_cast<float>(std::sqrt(kPixels / pixels)) : 1.0f;
+  frameAverage_ = frameAverage_ * 0.9 + std::min(lastFrame_, 0.25) * 0.1;
+  ++sinceAdapt_;
+  if (frameAverage_ > 1.3 * options_.step && sinceAdapt_ > 30 && adapt_ > 0.5f) {
+    adapt_ = std::max(0.5f, adapt_ * 0.9f);
+    sinceAdapt_ = 0;
+  } else if (frameAverage_ < 1.1 * options_.step && sinceAdapt_ > 120 && adapt_ < 1.0f) {
+    adapt_ = std::min(1.0f, adapt_ * 1.1f);
+    sinceAdapt_ = 0;
+  }
+  scene_->SetResolution(cap * adapt_);
 }
 
 // Without vsync a window waits until the clock owes the next step; the frame's time is measured

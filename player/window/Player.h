@@ -66,6 +66,7 @@ class Player {
   void Screenshots(eng::World& world, int w, int h);
   void Inspect(eng::World& world, glm::vec2 size, ImDrawList& list);
   void Pace();
+  void Budget(int w, int h);
 
   runner::Options options_;
   WindowOptions window_;
@@ -100,6 +101,11 @@ class Player {
   FrameClock clock_;
   std::chrono::steady_clock::time_point tick_;  // when the last drawn frame began
   int stepsLeft_ = 1;                           // of the drawn frame under way
+  double lastFrame_ = 0.0;                      // seconds between the last two drawn frames
+  // The page's world resolution for the frame budget: lowered while frames run long.
+  float adapt_ = 1.0f;
+  double frameAverage_ = 0.0;
+  int sinceAdapt_ = 0;
   std::size_t urlsHandled_ = 0;
   std::chrono::steady_clock::time_point lastDrawn_{};
   std::size_t logSeen_ = 0;

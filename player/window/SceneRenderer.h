@@ -6,6 +6,7 @@
 // The software renderer the player meets most (no GPU) pays for every pixel shaded, so opaque
 // primitives go nearest first (the depth test then rejects what lies behind before shading),
 // lighting is worked out per vertex, and the shadow lookup is compiled in only at quality 3.
+// Models (ModelRenderer) are drawn by the ModelDrawer in the same passes.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "player/window/Gl.h"
+#include "player/window/ModelDrawer.h"
 
 namespace eng {
 class World;
@@ -36,6 +38,8 @@ class SceneRenderer {
 
   // Draws into the bound framebuffer of `width` x `height` pixels.
   void Draw(eng::World& world, int width, int height, int quality, const ViewAdjust& view);
+  // The share of the target's width and height the world is drawn at (then scaled up).
+  void SetResolution(float share) { resolution_ = share; }
   // The last frame's world-to-clip matrix (identity when no camera drew).
   const glm::mat4& viewProjection() const { return viewProjection_; }
   bool hadCamera() const { return hadCamera_; }
@@ -43,6 +47,9 @@ class SceneRenderer {
   int drawnItems() const { return static_cast<int>(items_.size() + sprites_.size()); }
   int spritesDrawn() const { return static_cast<int>(sprites_.size()); }
   int spriteTextures() const { return static_cast<int>(textures_.size()); }
+  // The last frame's model draw calls and the instances they drew.
+  int modelDrawCalls() const { return models_.drawCalls(); }
+  int modelInstances() const { return models_.instances(); }
 
  private:
   struct Mesh {
@@ -79,12 +86,14 @@ class SceneRenderer {
   void EnsureLowRes(int width, int height);
 
   const GlApi* gl_ = nullptr;
+  ModelDrawer models_;
   Program lit_, litShadowed_, shadow_, sprite_;
   std::vector<Mesh> meshes_;
   std::vector<Item> items_, sprites_;
   std::unordered_map<std::string, unsigned> textures_;  // sprite name -> its picture, made once
   glm::mat4 viewProjection_{1.0f};
   bool hadCamera_ = false;
+  float resolution_ = 1.0f;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   unsigned lowFbo_ = 0, lowColor_ = 0, lowDepth_ = 0;
   int lowWidth_ = 0, lowHeight_ = 0;
