@@ -8,7 +8,7 @@ SECONDS_EACH="$2"
 shift 2
 WORK="$BUILD/fuzz-work"
 status=0
-for target in scene settings script store; do
+for target in scene settings script store model; do
   dir="$WORK/$target"
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/tmp"
   case "$target" in
@@ -16,6 +16,7 @@ for target in scene settings script store; do
     settings) cp "$ROOT"/fuzz/seeds/settings/* "$dir/corpus/" ;;
     script) find "$ROOT/tests" -name '*.play' -exec cp {} "$dir/corpus/" \; ;;
     store) cp "$ROOT"/fuzz/seeds/store/* "$dir/corpus/" ;;
+    model) FUZZ_MODEL_SEEDS="$dir/corpus" "$BUILD/fuzz/model_fuzz" -runs=0 "$dir/corpus" >/dev/null 2>&1 ;;
   esac
   echo "== fuzz $target (${SECONDS_EACH}s)"
   if ! (cd "$ROOT" && FUZZ_STORE_DIR="$dir/tmp" "$BUILD/fuzz/${target}_fuzz" \

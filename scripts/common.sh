@@ -5,11 +5,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake g++ make pkg-config libyaml-dev libglm-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format clang
           libclang-rt-dev)
+# Models: the glTF parser (headers) and its JSON parser.
+PACKAGES+=(libtinygltf-dev nlohmann-json3-dev)
 # The scene schema's test: Debian's Python with its YAML and JSON Schema modules.
 PACKAGES+=(python3 python3-yaml python3-jsonschema)
 PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0)
 # The web build and its browser test (scripts/web.sh, scripts/test.sh --web) add these.
-WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3)
+WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3 libtinygltf-dev nlohmann-json3-dev)
 
 install_missing() {
   local missing=()

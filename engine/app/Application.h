@@ -34,6 +34,9 @@ class Application {
   std::string productName() const;
   std::string packageId() const;
   std::string dataFolder() const;
+  // The folder that model paths ("assets/...") of the scenes are read from.
+  const std::string& assetsFolder() const { return assets_; }
+  void SetAssetsFolder(std::string folder) { assets_ = std::move(folder); }
 
   Reachability reachability() const { return reachability_; }
   void SetReachability(Reachability r) { reachability_ = r; }
@@ -55,6 +58,7 @@ class Application {
   std::function<void(const std::string&)> opener_;
   Reachability reachability_ = Reachability::ViaLocalArea;
   int quality_ = 2;
+  std::string assets_ = "assets";
   std::optional<std::tm> clock_;
 };
 

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,6 +52,14 @@ class World {
   Input& input() { return *input_; }
   Application& app() { return *app_; }
   Settings& settings() { return *settings_; }
+  // A per-world cache of a layer above the core (the model library), made from the world on
+  // first use and dropped with it.
+  template <class T>
+  T& Cache() {
+    std::shared_ptr<void>& slot = caches_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
   // Advanced only by the frame; the time scale is set through SetTimeScale.
   const Time& time() const { return time_; }
   void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
@@ -186,6 +196,8 @@ class World {
   bool physicsBehindLogged_ = false;  // the dropped-steps line is written once
   bool quitRequested_ = false;
   std::uint64_t structureVersion_ = 0;
+
+  std::unordered_map<std::type_index, std::shared_ptr<void>> caches_;
 
   std::vector<ObjectPtr> roots_;      // the active scene
   std::vector<ObjectPtr> survivors_;  // marked to survive scene loads

@@ -26,6 +26,8 @@ float Animator::GetLayerWeight(int layer) const {
   return layer == 0 ? 1.0f : 0.0f;
 }
 
+void Animator::Pose(const Model&, std::vector<NodePose>&, const std::string&) {}
+
 void Animator::OnWake() {
   for (const std::string& p : boolParams) bools_.emplace(p, false);
 }

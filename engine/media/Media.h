@@ -18,6 +18,8 @@ namespace eng {
 
 class Registry;
 class World;
+struct Model;
+struct NodePose;
 
 // An animation controller: parameters, layer weights and the state last played.
 class Animator : public Component {
@@ -37,6 +39,12 @@ class Animator : public Component {
   void SetTrigger(std::string name) { triggers_.insert(std::move(name)); }
   void ResetTrigger(std::string name) { triggers_.erase(name); }
   bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) != 0; }
+
+  // Whether a controller drives the models below this animator (see ModelRenderer).
+  bool HasController() const { return false; }
+  // Writes the pose of the controller's layers for this model; `who` names the renderer in the
+  // one line said when a state has no clip in the model.
+  void Pose(const Model& model, std::vector<NodePose>& pose, const std::string& who);
 
   void OnWake() override;
 

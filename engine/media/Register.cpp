@@ -1,9 +1,11 @@
 #include "engine/core/Registry.h"
 #include "engine/media/Media.h"
+#include "engine/media/ModelRenderer.h"
 
 namespace eng {
 
 void RegisterMediaClasses(Registry& reg) {
+  RegisterModelClasses(reg);
   reg.Class<Animator>("Animator")
       .Field("currentState", &Animator::currentState)
       .Field("avatar", &Animator::avatar)

@@ -1,0 +1,88 @@
+// A model in the scene: the renderer draws a model asset at its object, posed by the nearest
+// animator (its own object's or an ancestor's) or by a legacy clip playing there; a ModelNode on a
+// child object binds one of the model's named nodes to that object, so scene logic reaches a door,
+// a wheel or a hand bone by its object path like any other object.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Codec.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/media/Model.h"
+#include "engine/media/Pose.h"
+
+namespace eng {
+
+class Registry;
+class ModelNode;
+
+// A model's path as a scene writes it; refused at load unless ModelLibrary::CheckPath accepts it.
+struct ModelPath {
+  std::string value;
+};
+template <>
+struct Codec<ModelPath> {
+  static void Parse(const Node& n, ModelPath& v, CodecContext& ctx);
+  static std::string Format(const ModelPath& v) { return Codec<std::string>::Format(v.value); }
+  static std::string Schema() { return R"({"type": "string", "pattern": "^assets/.+[.]glb$"})"; }
+};
+
+class ModelRenderer : public Component {
+ public:
+  ModelPath model;                          // "assets/....glb"
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};  // multiplies the materials' base colours
+  bool castShadows = true;
+
+  // The model read for logic (node tree, clips, bounds); null until woken or when unreadable.
+  const Model* asset() const { return asset_.get(); }
+  // Model-space matrices of the nodes for the pose of this frame (rest pose without animation),
+  // bound nodes that the scene moves included. Worked out at most once per frame.
+  const std::vector<glm::mat4>& NodeMatrices();
+  // The object-space matrix of a node by name; false when the model has no such node.
+  bool NodeMatrix(const std::string& node, glm::mat4& out);
+
+  void OnWake() override;
+  void OnAfterUpdate() override;
+
+  // Used by ModelNode.
+  void Bind(ModelNode& node);
+
+ private:
+  void ComputePose();
+
+  std::shared_ptr<const Model> asset_;
+  std::vector<NodePose> pose_;
+  std::vector<glm::mat4> matrices_;
+  std::vector<Handle<ModelNode>> bound_;
+  long long posedFrame_ = -1;
+  bool woken_ = false;
+};
+
+// Binds the object it sits on to the node of that name in the model of the nearest ModelRenderer
+// above it. With `follow` (the default) the object is moved to the node's animated pose each
+// frame, so colliders and carried items on it go along; without, the node is drawn where the
+// object is, so scene logic turns a wheel or opens a door by moving the object.
+class ModelNode : public Component {
+ public:
+  std::string node;
+  bool follow = true;
+
+  int nodeIndex() const { return index_; }
+  ModelRenderer* renderer() const { return renderer_.get(); }
+
+  void OnWake() override;
+
+ private:
+  friend class ModelRenderer;
+  Handle<ModelRenderer> renderer_;
+  int index_ = -1;
+};
+
+void RegisterModelClasses(Registry& reg);
+
+}  // namespace eng

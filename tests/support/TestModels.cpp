@@ -1,0 +1,248 @@
+#include "tests/support/TestModels.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace testmodels {
+
+using nlohmann::json;
+
+namespace {
+
+void Pad(Bytes& b, std::uint8_t fill) {
+  while (b.size() % 4) b.push_back(fill);
+}
+
+int AddView(Doc& d, const void* data, std::size_t bytes) {
+  Pad(d.bin, 0);
+  const std::size_t offset = d.bin.size();
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  d.bin.insert(d.bin.end(), p, p + bytes);
+  d.json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes}});
+  return static_cast<int>(d.json["bufferViews"].size()) - 1;
+}
+
+int Components(const std::string& type) {
+  if (type == "SCALAR") return 1;
+  if (type == "VEC2") return 2;
+  if (type == "VEC3") return 3;
+  if (type == "VEC4") return 4;
+  return 16;
+}
+
+void Put32(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+json Quat(glm::vec3 axis, float degrees) {
+  const float h = glm::radians(degrees) / 2;
+  return {axis.x * std::sin(h), axis.y * std::sin(h), axis.z * std::sin(h), std::cos(h)};
+}
+
+std::vector<float> QuatKeys(glm::vec3 axis, float from, float to) {
+  std::vector<float> v;
+  for (float d : {from, to})
+    for (const auto& x : Quat(axis, d)) v.push_back(x.get<float>());
+  return v;
+}
+
+void AddClip(Doc& d, const std::string& name,
+             const std::vector<std::tuple<int, std::string, int>>&
+                 channels /* node, path, output accessor */,
+             int input) {
+  json anim = {{"name", name}, {"channels", json::array()}, {"samplers", json::array()}};
+  for (const auto& [node, path, output] : channels) {
+    anim["samplers"].push_back({{"input", input}, {"output", output}, {"interpolation", "LINEAR"}});
+    anim["channels"].push_back(
+        {{"sampler", anim["samplers"].size() - 1}, {"target", {{"node", node}, {"path", path}}}});
+  }
+  d.json["animations"].push_back(anim);
+}
+
+json Base() {
+  return {{"asset", {{"version", "2.0"}, {"generator", "familydays tests"}}},
+          {"buffers", json::array({json::object()})},
+          {"bufferViews", json::array()},
+          {"accessors", json::array()},
+          {"scene", 0}};
+}
+
+}  // namespace
+
+int Doc::AddFloats(const std::vector<float>& values, const char* type, bool minMax) {
+  const int view = AddView(*this, values.data(), values.size() * sizeof(float));
+  const int n = Components(type);
+  nlohmann::json a = {{"bufferView", view},
+                      {"componentType", 5126},
+                      {"count", values.size() / static_cast<std::size_t>(n)},
+                      {"type", type}};
+  if (minMax) {
+    std::vector<float> lo(n, INFINITY), hi(n, -INFINITY);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      lo[i % n] = std::min(lo[i % n], values[i]);
+      hi[i % n] = std::max(hi[i % n], values[i]);
+    }
+    a["min"] = lo;
+    a["max"] = hi;
+  }
+  json["accessors"].push_back(a);
+  return static_cast<int>(json["accessors"].size()) - 1;
+}
+
+int Doc::AddIndices(const std::vector<std::uint16_t>& values) {
+  const int view = AddView(*this, values.data(), values.size() * 2);
+  json["accessors"].push_back({{"bufferView", view},
+                               {"componentType", 5123},
+                               {"count", values.size()},
+                               {"type", "SCALAR"}});
+  return static_cast<int>(json["accessors"].size()) - 1;
+}
+
+int Doc::AddJoints(const std::vector<std::uint8_t>& values) {
+  const int view = AddView(*this, values.data(), values.size());
+  json["accessors"].push_back({{"bufferView", view},
+                               {"componentType", 5121},
+                               {"count", values.size() / 4},
+                               {"type", "VEC4"}});
+  return static_cast<int>(json["accessors"].size()) - 1;
+}
+
+Bytes Doc::Pack() const {
+  nlohmann::json j = json;
+  Bytes bytes = bin;
+  Pad(bytes, 0);
+  if (!j["buffers"].empty() && j["buffers"][0].is_object() &&
+      !j["buffers"][0].contains("byteLength"))
+    j["buffers"][0]["byteLength"] = bin.size();
+  const std::string text = j.dump();
+  Bytes js(text.begin(), text.end());
+  Pad(js, ' ');
+  Bytes out;
+  out.insert(out.end(), {'g', 'l', 'T', 'F'});
+  Put32(out, 2);
+  Put32(out,
+        static_cast<std::uint32_t>(12 + 8 + js.size() + (bytes.empty() ? 0 : 8 + bytes.size())));
+  Put32(out, static_cast<std::uint32_t>(js.size()));
+  Put32(out, 0x4E4F534A);
+  out.insert(out.end(), js.begin(), js.end());
+  if (!bytes.empty()) {
+    Put32(out, static_cast<std::uint32_t>(bytes.size()));
+    Put32(out, 0x004E4942);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+Doc FigureDoc() {
+  Doc d;
+  d.json = Base();
+  // Rest pose (model space): hips (0,1,0), legs (+-0.2,1,0), spine (0,1.5,0), arms (+-0.4,1.5,0),
+  // left hand (-0.9,1.5,0).
+  const std::vector<glm::vec3> rest = {{0, 0, 0},       {0, 1, 0},       {-0.2f, 1, 0},
+                                       {0.2f, 1, 0},    {0, 1.5f, 0},    {-0.4f, 1.5f, 0},
+                                       {0.4f, 1.5f, 0}, {-0.9f, 1.5f, 0}};
+  d.json["nodes"] = json::array({
+      {{"name", "Figure"}, {"mesh", 0}, {"skin", 0}},
+      {{"name", "Hips"}, {"translation", {0, 1, 0}}, {"children", {2, 3, 4}}},
+      {{"name", "LegL"}, {"translation", {-0.2, 0, 0}}},
+      {{"name", "LegR"}, {"translation", {0.2, 0, 0}}},
+      {{"name", "Spine"}, {"translation", {0, 0.5, 0}}, {"children", {5, 6}}},
+      {{"name", "ArmL"}, {"translation", {-0.4, 0, 0}}, {"children", {7}}},
+      {{"name", "ArmR"}, {"translation", {0.4, 0, 0}}},
+      {{"name", "Hand.L"}, {"translation", {-0.5, 0, 0}}},
+  });
+  d.json["scenes"] = json::array({{{"nodes", {0, 1}}}});
+  const std::vector<float> positions = {-0.2f, 0,    0, 0.2f, 0, 0, -0.9f, 1.5f, 0,
+                                        0.9f,  1.5f, 0, 0,    1, 0, 0,     2,    0};
+  const std::vector<float> normals(18, 0.0f);
+  std::vector<float> n = normals;
+  for (int i = 0; i < 6; ++i) n[static_cast<std::size_t>(3 * i + 2)] = 1;
+  // Skin joints: 0 Hips, 1 LegL, 2 LegR, 3 Spine, 4 ArmL, 5 ArmR, 6 Hand.L.
+  const std::vector<std::uint8_t> joints = {1, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0,
+                                            5, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
+  std::vector<float> weights;
+  for (int i = 0; i < 6; ++i) weights.insert(weights.end(), {1, 0, 0, 0});
+  const int pos = d.AddFloats(positions, "VEC3", true);
+  const int nor = d.AddFloats(n, "VEC3");
+  const int jnt = d.AddJoints(joints);
+  const int wgt = d.AddFloats(weights, "VEC4");
+  const int idx = d.AddIndices({0, 1, 4, 2, 3, 5});
+  d.json["meshes"] = json::array(
+      {{{"name", "FigureMesh"},
+        {"primitives",
+         {{{"attributes",
+            {{"POSITION", pos}, {"NORMAL", nor}, {"JOINTS_0", jnt}, {"WEIGHTS_0", wgt}}},
+           {"indices", idx},
+           {"material", 0}}}}}});
+  d.json["materials"] = json::array(
+      {{{"name", "Skin"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.9, 0.7, 0.6, 1}}}}}});
+  std::vector<float> ibm;
+  for (int node : {1, 2, 3, 4, 5, 6, 7}) {
+    const glm::mat4 inv =
+        glm::inverse(glm::translate(glm::mat4(1.0f), rest[static_cast<std::size_t>(node)]));
+    ibm.insert(ibm.end(), glm::value_ptr(inv), glm::value_ptr(inv) + 16);
+  }
+  const int inv = d.AddFloats(ibm, "MAT4");
+  d.json["skins"] =
+      json::array({{{"joints", {1, 2, 3, 4, 5, 6, 7}}, {"inverseBindMatrices", inv}}});
+
+  const int t01 = d.AddFloats({0, 1}, "SCALAR", true);
+  const int legL = d.AddFloats(QuatKeys({1, 0, 0}, 0, 90), "VEC4");
+  const int legR = d.AddFloats(QuatKeys({1, 0, 0}, 0, -90), "VEC4");
+  AddClip(d, "Walk", {{2, "rotation", legL}, {3, "rotation", legR}}, t01);
+  AddClip(d, "Idle", {{1, "translation", d.AddFloats({0, 1, 0, 0, 1, 0}, "VEC3")}}, t01);
+  AddClip(d, "Slide", {{1, "translation", d.AddFloats({2, 1, 0, 2, 1, 0}, "VEC3")}}, t01);
+  const int armL = d.AddFloats(QuatKeys({0, 0, 1}, 90, 90), "VEC4");
+  const int armR = d.AddFloats(QuatKeys({0, 0, 1}, -90, -90), "VEC4");
+  AddClip(
+      d, "Carry",
+      {{5, "rotation", armL}, {6, "rotation", armR}, {2, "rotation", legR}, {3, "rotation", legL}},
+      t01);
+  AddClip(d, "Wave", {{6, "rotation", d.AddFloats(QuatKeys({1, 0, 0}, 0, 90), "VEC4")}}, t01);
+  return d;
+}
+
+Doc DoorDoc() {
+  Doc d;
+  d.json = Base();
+  d.json["nodes"] = json::array({
+      {{"name", "House"}, {"mesh", 0}, {"children", {1}}},
+      {{"name", "Door"}, {"mesh", 0}, {"translation", {1, 0, 0}}, {"scale", {0.5, 1, 0.1}}},
+  });
+  d.json["scenes"] = json::array({{{"nodes", {0}}}});
+  // A unit cube: 8 corners, 12 triangles.
+  std::vector<float> p;
+  for (int c = 0; c < 8; ++c)
+    p.insert(p.end(), {c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f});
+  const int pos = d.AddFloats(p, "VEC3", true);
+  const int idx = d.AddIndices({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+  d.json["meshes"] =
+      json::array({{{"name", "Box"},
+                    {"primitives", {{{"attributes", {{"POSITION", pos}}}, {"indices", idx}}}}}});
+  const int t01 = d.AddFloats({0, 1}, "SCALAR", true);
+  AddClip(d, "DoorOpen", {{1, "translation", d.AddFloats({1, 0, 0, 3, 0, 0}, "VEC3")}}, t01);
+  return d;
+}
+
+Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
+  Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (std::uint32_t v : {width, height})
+    for (int i = 3; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // 8-bit RGBA, then a (wrong) CRC
+  return b;
+}
+
+void WriteAll(const std::string& folder) {
+  for (const auto& [name, bytes] : {std::pair{"figure", Figure()}, std::pair{"door", Door()}}) {
+    std::ofstream f(folder + "/" + name + ".glb", std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
+}  // namespace testmodels
