@@ -36,7 +36,7 @@ def wardrobe():
     return True
 
 
-def desk():
+def desk(items=True):
     root = shapes.root("Desk")
     parts = [box((1.3, 0.65, 0.05), (0, 0, 0.74), "wood_light", round=0.4),
              box((0.45, 0.6, 0.68), (0.4, 0, 0.36), "white", round=0.15),
@@ -49,6 +49,8 @@ def desk():
              cyl(0.04, 0.12, (0.5, 0.15, 0.82), "sky", verts=10),                         # pen pot
              ]
     node("Body", parts, (0, 0, 0), root)
+    if not items:
+        return False
     node("Keyboard", [box((0.42, 0.14, 0.02), (-0.1, -0.1, 0.775), "grey", round=0.5)]
          + [box((0.38, 0.025, 0.006), (-0.1, -0.1 + 0.03 * (i - 1.5), 0.787), "white", round=0) for i in range(4)],
          (-0.1, -0.1, 0.765), root)
@@ -139,5 +141,5 @@ def school_bag():
 
 
 MODELS = {"bed_double": lambda: bed("ParentsBed", 1.6, 2.1, "sky"), "bed_child": lambda: bed("ChildsBed", 1.0, 1.8, "rose"),
-          "wardrobe": wardrobe, "desk": desk, "chair": chair, "table": table, "roundtable": round_table, "sofa": sofa,
+          "wardrobe": wardrobe, "desk": desk, "desk_bare": lambda: desk(items=False), "chair": chair, "table": table, "roundtable": round_table, "sofa": sofa,
           "toybox": toybox, "roomdoor": door, "window": window, "schoolbag": school_bag}

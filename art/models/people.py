@@ -1,4 +1,4 @@
-"""The cast: both parents, the child (in pyjamas, and in the school uniform), grandma, the teacher, the pizza customer and three
+"""The cast: both parents, the child (in pyjamas, and in the school uniform), grandma, the chef, the teacher, the pizza customer and three
 pedestrians, each with the clips its behaviours use."""
 from kit import figure
 from kit.figure import Look
@@ -49,6 +49,9 @@ LOOKS = {
                     skin="skin_tan", shoes="wood_dark"),
     "customer": Look(height=1.78, head=0.15, legs=0.85, shoulders=0.22, waist=0.175, depth=0.13, hair_style="cap",
                      hair="hair_dark", cap="red", beard=True, top="teal", bottom="charcoal", skin="skin_warm"),
+    "chef": Look(height=1.78, head=0.15, legs=0.85, shoulders=0.22, waist=0.18, depth=0.13, hair_style="cap",
+                 hair="hair_brown", cap="white", top="white", bottom="charcoal", skin="skin_light", cheeks=True,
+                 extras=[apron]),
     "pedestrian1": Look(height=1.76, head=0.148, legs=0.84, shoulders=0.22, waist=0.18, depth=0.135, hair_style="bald",
                         hair="hair_dark", skin="skin_deep", top="olive", sleeves="short", bottom="tan",
                         bottom_style="shorts", extras=[]),
@@ -66,6 +69,7 @@ CLIPS = {
     "grandma": ["Idle", "Walk", "Talk", "Wave", "Sit", "Ride", "Fall"],
     "teacher": ["Idle", "Walk", "Talk", "Wave", "Sit"],
     "customer": ["Idle", "Walk", "Talk", "Wave", "Carry"],
+    "chef": ["Idle", "Walk", "Talk", "Wave", "Cut", "Mix"],
     "pedestrian1": EVERYDAY, "pedestrian2": EVERYDAY, "pedestrian3": EVERYDAY,
 }
 

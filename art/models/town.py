@@ -110,16 +110,19 @@ def school():
     return True
 
 
-def road(name, length, crossing=False):
-    """A straight road piece along Y: 7 m of tarmac with a dashed centre line and 2 m pavements."""
+def road(name, length, crossing=False, width=7.0, pavements=True, lines=True):
+    """A straight road piece along Y: tarmac with a dashed centre line and 2 m pavements."""
     root = shapes.root(name)
-    parts = [box((7, length, 0.04), (0, 0, 0.02), "tarmac", round=0)]
+    half = width / 2
+    parts = [box((width, length, 0.04), (0, 0, 0.02), "tarmac", round=0)]
     for sx in (1, -1):
-        parts += [box((2, length, 0.16), (sx * 4.5, 0, 0.08), "paving", round=0.1),
-                  box((0.12, length, 0.18), (sx * 3.54, 0, 0.09), "stone", round=0.2),
-                  box((0.12, length, 0.005), (sx * 3.2, 0, 0.043), "marking", round=0)]
+        if pavements:
+            parts += [box((2, length, 0.16), (sx * (half + 1), 0, 0.08), "paving", round=0.1),
+                      box((0.12, length, 0.18), (sx * (half + 0.04), 0, 0.09), "stone", round=0.2)]
+        if lines:
+            parts.append(box((0.12, length, 0.005), (sx * (half - 0.3), 0, 0.043), "marking", round=0))
     dash = 2.0
-    for i in range(int(length / (2 * dash))):
+    for i in range(int(length / (2 * dash)) if lines else 0):
         parts.append(box((0.14, dash, 0.005), (0, -length / 2 + dash * (2 * i + 0.5), 0.043), "marking", round=0))
     if crossing:
         parts += [box((0.5, 3.0, 0.006), (-2.8 + 0.8 * i, 0, 0.045), "marking", round=0) for i in range(8)]
@@ -182,11 +185,19 @@ def fence():
     return False
 
 
-def picnic_table():
+def bench():
+    root = shapes.root("Bench")
+    node("Body", [box((2.0, 0.3, 0.05), (0, 0, 0.45), "wood", round=0.4)]
+         + [box((0.08, 0.26, 0.43), (x, 0, 0.21), "wood_dark", round=0.3) for x in (-0.8, 0.8)], (0, 0, 0), root)
+    return False
+
+
+def picnic_table(benches=True):
     root = shapes.root("PicnicTable")
     parts = [box((2.0, 0.9, 0.06), (0, 0, 0.76), "wood", round=0.4)]
     for sy in (1, -1):
-        parts.append(box((2.0, 0.3, 0.05), (0, sy * 0.75, 0.45), "wood", round=0.4))
+        if benches:
+            parts.append(box((2.0, 0.3, 0.05), (0, sy * 0.75, 0.45), "wood", round=0.4))
         parts += [box((0.08, 0.08, 0.95), (x, sy * 0.3, 0.4), "wood_dark", round=0.3, rot=(sy * -35, 0, 0)) for x in (-0.8, 0.8)]
     parts += [box((0.5, 0.5, 0.01), (0.2, 0, 0.795), "rose", round=0), box((0.5, 0.5, 0.011), (0.2, 0, 0.795), "white", round=0, rot=(0, 0, 45))]
     parts += [box((0.42, 0.42, 0.06), (-0.5, 0.05, 0.82), "cream", round=0.3)]
@@ -209,4 +220,8 @@ MODELS = {"house1": lambda: house("House", "plaster", "roof", "wood"),
           "road": lambda: road("Road", 20), "road_crossing": lambda: road("RoadCrossing", 20, crossing=True),
           "parkingbay": parking_bay, "streetlight": street_light,
           "tree_round": lambda: tree("Tree", "round"), "tree_pine": lambda: tree("Pine", "pine"),
-          "bush": bush, "fence": fence, "picnictable": picnic_table, "cone": cone}
+          "bush": bush, "fence": fence, "picnictable": picnic_table, "cone": cone,
+          "picnictable_bare": lambda: picnic_table(benches=False), "bench": bench,
+          # The levels' own stretches of road, as long and wide as each level lays them.
+          "road_school": lambda: road("Road", 110, width=8), "road_delivery": lambda: road("Road", 70),
+          "road_picnic": lambda: road("Road", 90), "road_bay": lambda: road("Road", 10, width=11, pavements=False, lines=False)}

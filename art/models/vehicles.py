@@ -122,7 +122,7 @@ def van():
     return True
 
 
-def helicopter():
+def helicopter(with_rotor=True):
     root = shapes.root("Helicopter")
     body = [ball((0.8, 1.35, 0.78), (0, 0.0, 1.3), "heli_green", seg=16, rings=10),
             ball((0.66, 0.6, 0.5), (0, -0.75, 1.5), "glass", seg=14, rings=8),
@@ -136,16 +136,28 @@ def helicopter():
                  cyl(0.04, 0.65, (sx * 0.62, -0.5, 0.45), "metal", verts=6, rot=(0, sx * -15, 0)),
                  cyl(0.04, 0.65, (sx * 0.62, 0.5, 0.45), "metal", verts=6, rot=(0, sx * -15, 0))]
     node("Body", body, (0, 0, 0), root)
-    rotor = node("Rotor", [box((6.0, 0.26, 0.04), (0, 0, 2.42), "charcoal", round=0.4),
-                           box((0.26, 6.0, 0.04), (0, 0, 2.42), "charcoal", round=0.4),
-                           cyl(0.18, 0.14, (0, 0, 2.42), "metal", verts=10)], (0, 0, 2.42), root)
+    rotor = node("Rotor", rotor_parts(2.42), (0, 0, 2.42), root) if with_rotor else None
     tail = node("TailRotor", [box((0.03, 1.1, 0.12), (0.12, 3.5, 2.0), "charcoal", round=0.4),
                               box((0.03, 0.12, 1.1), (0.12, 3.5, 2.0), "charcoal", round=0.4),
                               cyl(0.07, 0.08, (0.1, 3.5, 2.0), "metal", verts=8, rot=(0, 90, 0))], (0.12, 3.5, 2.0), root)
-    rig.spin([rotor], "Spin", "Z", 0.25)
+    if rotor:
+        rig.spin([rotor], "Spin", "Z", 0.25)
     # The tail rotor's clip of the same name turns it four times as the main rotor turns once.
     rig.spin([tail], "Spin", "X", 0.25, turns=4)
     return True
+
+
+def rotor_parts(z):
+    return [box((6.0, 0.26, 0.04), (0, 0, z), "charcoal", round=0.4),
+            box((0.26, 6.0, 0.04), (0, 0, z), "charcoal", round=0.4),
+            cyl(0.18, 0.14, (0, 0, z), "metal", verts=10)]
+
+
+def rotor():
+    """The main rotor alone, its hub at the origin, for a flown helicopter whose rotor the scene
+    spins itself."""
+    node("Rotor", rotor_parts(0.0), (0, 0, 0), shapes.root("HeliRotor"))
+    return False
 
 
 def traffic_car(name, colour, length, height, roof):
@@ -173,6 +185,8 @@ MODELS = {
     "heavybike": heavy_bike,
     "van": van,
     "helicopter": helicopter,
+    "helicopter_body": lambda: helicopter(with_rotor=False),
+    "helirotor": rotor,
     "car1": lambda: traffic_car("Car", "car_yellow", 3.6, 1.55, 1.9),
     "car2": lambda: traffic_car("Car", "car_blue", 4.2, 1.5, 2.2),
     "car3": lambda: traffic_car("Car", "car_purple", 3.3, 1.65, 1.8),
