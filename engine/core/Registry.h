@@ -57,6 +57,8 @@ struct FieldInfo {
   std::function<FieldValue(const Component&)> read = nullptr;
   FieldValue::Kind kind = FieldValue::Kind::Other;  // what `read` reports, known at registration
   std::string (*schema)() = nullptr;                // the JSON Schema of the value (`--schema`)
+  bool computed = false;      // worked out by the component; a scene cannot set it
+  bool shownWhenSet = false;  // dumps leave it out while it reads empty
 };
 
 namespace detail {
@@ -175,6 +177,34 @@ class ClassBuilder {
     };
     info_.fields.back().kind = detail::KindOfField<F>();
     info_.fields.back().schema = &schema::Of<F>;
+    return *this;
+  }
+
+  // A value the component works out (state, not configuration): dumps and `expect field` read
+  // it, a scene may not set it, and dumps leave it out while it is empty.
+  template <class F>
+  ClassBuilder& Computed(const std::string& name, F (T::*getter)() const) {
+    info_.fields.push_back(FieldInfo{
+        name,
+        [name](Component&, const Node&, CodecContext&) {
+          throw ParseError("'" + name + "' is worked out by the component; a scene cannot set it");
+        },
+        [getter](const Component& c) {
+          return Codec<F>::Format((static_cast<const T&>(c).*getter)());
+        },
+        {}});
+    info_.fields.back().read = [getter](const Component& c) {
+      return detail::ReadFieldValue<F>((static_cast<const T&>(c).*getter)());
+    };
+    info_.fields.back().kind = detail::KindOfField<F>();
+    info_.fields.back().computed = true;
+    info_.fields.back().shownWhenSet = true;
+    return *this;
+  }
+  // Dumps leave the field registered last out while it is empty (a reference naming nothing, an
+  // empty list or text), so adding it changes no dump of a scene that does not use it.
+  ClassBuilder& ShownWhenSet() {
+    info_.fields.back().shownWhenSet = true;
     return *this;
   }
 

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/media/Model.h"
+#include "engine/media/Pose.h"
 
 namespace eng {
 
@@ -23,13 +25,10 @@ bool Animator::GetBool(const std::string& name) const {
 float Animator::GetLayerWeight(int layer) const {
   auto it = weights_.find(layer);
   if (it != weights_.end()) return it->second;
+  if (layer != 0 && controller)
+    for (std::size_t i = 0; i < controller->layers.size(); ++i)
+      if (controller->layers[i].number(i) == layer) return controller->layers[i].weight;
   return layer == 0 ? 1.0f : 0.0f;
-}
-
-void Animator::Pose(const Model&, std::vector<NodePose>&, const std::string&) {}
-
-void Animator::OnWake() {
-  for (const std::string& p : boolParams) bools_.emplace(p, false);
 }
 
 void LegacyAnimation::Play(std::string clip) {

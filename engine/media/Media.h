@@ -13,6 +13,7 @@
 #include "engine/core/Codec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/media/AnimatorController.h"
 
 namespace eng {
 
@@ -21,37 +22,62 @@ class World;
 struct Model;
 struct NodePose;
 
-// An animation controller: parameters, layer weights and the state last played.
+// An animation controller: parameters, layer weights and the state last played. With a
+// controller (AnimatorController) it also runs the controller's layers: bool parameters switch
+// states, Play crossfades to a state by name, and the models below it are posed from the clips
+// (ModelRenderer). Without one it only keeps the values.
 class Animator : public Component {
  public:
-  std::string currentState;  // the state last played; the scene gives the initial one
+  std::string currentState;  // the state last played (the base layer's, with a controller)
   std::string avatar;
   float speed = 1.0f;
-  std::vector<std::string> boolParams;  // parameters declared up front, all starting false
+  std::vector<std::string> boolParams;    // parameters declared up front, all starting false
+  Handle<AnimatorController> controller;  // may be empty
 
   void SetBool(const std::string& name, bool v) { bools_[name] = v; }
   bool GetBool(const std::string& name) const;
-  // Layer 0 weighs 1 and every other layer 0 until set.
+  // Layer 0 weighs 1; every other layer its controller's weight, or 0 without one, until set.
   void SetLayerWeight(int layer, float weight) { weights_[layer] = weight; }
   float GetLayerWeight(int layer) const;
-  void Play(std::string state) { currentState = std::move(state); }
+  // Every layer of the controller that has the state crossfades to it.
+  void Play(std::string state);
   // Triggers stay set until reset: no state machine consumes them here.
   void SetTrigger(std::string name) { triggers_.insert(std::move(name)); }
   void ResetTrigger(std::string name) { triggers_.erase(name); }
   bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) != 0; }
 
-  // Whether a controller drives the models below this animator (see ModelRenderer).
-  bool HasController() const { return false; }
-  // Writes the pose of the controller's layers for this model; `who` names the renderer in the
-  // one line said when a state has no clip in the model.
+  bool HasController() const { return static_cast<bool>(controller); }
+  // Blends the controller's layers onto `pose` for this model; `who` names the renderer in the
+  // one line said when a state has no clip in the model (it then stands still in that state).
   void Pose(const Model& model, std::vector<NodePose>& pose, const std::string& who);
+  // What runs, layer by layer in the controller's order (empty without a controller): the state
+  // of each layer, its weight now, and the bool parameters as "name=value".
+  std::vector<std::string> layerStates() const;
+  std::vector<float> layerWeights() const;
+  std::vector<std::string> parameters() const;
+  // Seconds into the current state of a layer (by position), for tests.
+  double stateTime(std::size_t layer) const { return layer < runs_.size() ? runs_[layer].time : 0; }
 
   void OnWake() override;
+  void OnUpdate() override;
 
  private:
+  struct Run {
+    int state = -1;
+    double time = 0;  // seconds into the state, scaled by the speeds
+    int from = -1;    // the state faded out of, while a crossfade runs
+    double fromTime = 0;
+    double fade = 0, faded = 0;
+  };
+  void Enter(std::size_t layer, int state, float fade);
+  bool SampleState(const Model& model, std::size_t layer, int state, double time,
+                   std::vector<NodePose>& pose, const std::string& who);
+
   std::map<std::string, bool> bools_;
   std::map<int, float> weights_;
   std::set<std::string> triggers_;
+  std::vector<Run> runs_;       // one per controller layer
+  std::set<std::string> said_;  // lines said once
 };
 
 // Named clips of fixed lengths, one playing at a time.

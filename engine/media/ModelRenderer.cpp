@@ -65,7 +65,7 @@ void ModelRenderer::ComputePose() {
                  static_cast<float>(world().time().time - legacy->playingSince), pose_);
   }
   // Nodes the scene moves are drawn where their objects are, relative to the model's parent node.
-  const glm::mat4 toModel = glm::inverse(transform().localToWorld());
+  const glm::mat4 toModel = kModelMirror * glm::inverse(transform().localToWorld());
   bool anyLed = false;
   for (const Handle<ModelNode>& h : bound_)
     if (h && !h->follow && h->index_ >= 0) anyLed = true;
@@ -92,7 +92,18 @@ bool ModelRenderer::NodeMatrix(const std::string& node, glm::mat4& out) {
   if (!asset_) return false;
   const int i = asset_->FindNode(node);
   if (i < 0) return false;
-  out = NodeMatrices()[static_cast<std::size_t>(i)];
+  out = kModelMirror * NodeMatrices()[static_cast<std::size_t>(i)] * kModelMirror;
+  return true;
+}
+
+bool ModelRenderer::IsStill() const {
+  if (!asset_) return true;
+  for (const Handle<ModelNode>& h : bound_)
+    if (h && !h->follow && h->index_ >= 0) return false;
+  SceneObject* self = &object();
+  if (Animator* a = OnSelfOrAbove<Animator>(self); a && a->HasController()) return false;
+  if (LegacyAnimation* l = OnSelfOrAbove<LegacyAnimation>(self); l && !l->playing.empty())
+    return asset_->FindClip(l->playing) < 0;
   return true;
 }
 
@@ -106,13 +117,14 @@ void ModelRenderer::OnAfterUpdate() {
     glm::vec3 t, s;
     glm::quat r;
     SceneObject& o = h->object();
+    const glm::mat4 node = kModelMirror * m[static_cast<std::size_t>(h->index_)] * kModelMirror;
     if (o.parent() == &object()) {
-      Decompose(m[static_cast<std::size_t>(h->index_)], t, r, s);
+      Decompose(node, t, r, s);
       o.transform().SetLocalPosition(t);
       o.transform().SetLocalRotation(r);
       o.transform().SetLocalScale(s);
     } else {
-      Decompose(toWorld * m[static_cast<std::size_t>(h->index_)], t, r, s);
+      Decompose(toWorld * node, t, r, s);
       o.transform().SetPosition(t);
       o.transform().SetRotation(r);
     }

@@ -1,3 +1,7 @@
+// glTF's axes differ from the runtime's in one: a model's front faces +z in both, but its own left
+// is glTF's +x and the runtime's -x. Model space is mirrored in x on the way in (kModelMirror),
+// for drawing and for bound nodes alike.
+//
 // A model in the scene: the renderer draws a model asset at its object, posed by the nearest
 // animator (its own object's or an ancestor's) or by a legacy clip playing there; a ModelNode on a
 // child object binds one of the model's named nodes to that object, so scene logic reaches a door,
@@ -21,6 +25,8 @@ namespace eng {
 class Registry;
 class ModelNode;
 
+inline const glm::mat4 kModelMirror{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
 // A model's path as a scene writes it; refused at load unless ModelLibrary::CheckPath accepts it.
 struct ModelPath {
   std::string value;
@@ -43,8 +49,12 @@ class ModelRenderer : public Component {
   // Model-space matrices of the nodes for the pose of this frame (rest pose without animation),
   // bound nodes that the scene moves included. Worked out at most once per frame.
   const std::vector<glm::mat4>& NodeMatrices();
-  // The object-space matrix of a node by name; false when the model has no such node.
+  // The object-space matrix of a node by name (mirrored in x from the file's, see below); false
+  // when the model has no such node.
   bool NodeMatrix(const std::string& node, glm::mat4& out);
+  // Nothing poses it: no animator with a controller, no clip of the model playing, no node led
+  // by the scene. Such models are drawn in their rest pose, in batches.
+  bool IsStill() const;
 
   void OnWake() override;
   void OnAfterUpdate() override;

@@ -11,9 +11,15 @@ void RegisterMediaClasses(Registry& reg) {
       .Field("avatar", &Animator::avatar)
       .Field("speed", &Animator::speed)
       .Field("boolParams", &Animator::boolParams)
+      .Field("controller", &Animator::controller)
+      .ShownWhenSet()
+      .Computed("parameters", &Animator::parameters)
+      .Computed("layerStates", &Animator::layerStates)
+      .Computed("layerWeights", &Animator::layerWeights)
       .Op("Play", &Animator::Play)
       .Op("SetTrigger", &Animator::SetTrigger)
       .Op("ResetTrigger", &Animator::ResetTrigger);
+  reg.Class<AnimatorController>("AnimatorController").Field("layers", &AnimatorController::layers);
   reg.Class<LegacyAnimation>("LegacyAnimation")
       .Field("clips", &LegacyAnimation::clips)
       .Field("lengths", &LegacyAnimation::lengths)

@@ -28,7 +28,7 @@ std::vector<const FieldInfo*> FieldsOf(const ClassInfo& info) {
   std::set<std::string> seen;
   for (const ClassInfo* c = &info; c; c = c->base)
     for (const FieldInfo& f : c->fields)
-      if (seen.insert(f.name).second) out.push_back(&f);
+      if (!f.computed && seen.insert(f.name).second) out.push_back(&f);
   return out;
 }
 

@@ -49,7 +49,8 @@ void DumpObject(const eng::SceneObject& o, std::string& out) {
       chain.push_back(info);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
       for (const eng::FieldInfo& f : (*it)->fields)
-        out += indent + "      " + f.name + ": " + OneLine(f.format(*c)) + "\n";
+        if (!f.shownWhenSet || !f.read(*c).empty)
+          out += indent + "      " + f.name + ": " + OneLine(f.format(*c)) + "\n";
   }
 }
 

@@ -263,8 +263,9 @@ objects:
   auto* b = t.Obj("B").GetComponent<eng::ModelRenderer>();
   ASSERT_TRUE(a->asset());
   EXPECT_EQ(a->asset(), b->asset());
-  // At rest the hand node sits at the end of the left arm.
-  ExpectNear(t.Obj("A/Hand").transform().position(), {-0.9f, 1.5f, 0});
+  // At rest the hand node sits at the end of the left arm (the figure's left: glTF's +x, the
+  // runtime's -x).
+  ExpectNear(t.Obj("A/Hand").transform().position(), {0.9f, 1.5f, 0});
   glm::mat4 hand;
   ASSERT_TRUE(b->NodeMatrix("Hand.L", hand));
   EXPECT_FALSE(b->NodeMatrix("Tail", hand));
@@ -286,19 +287,20 @@ objects:
           - {type: BoxCollider, size: [1, 1, 1]}
           - {type: Rigidbody, isKinematic: true}
   - name: Porch
-    position: [3, 0, 5]
+    position: [-3, 0, 5]
     components:
       - {type: SphereCollider, isTrigger: true, radius: 0.4}
       - {type: Probe}
 )"));
   t.Frames(3);
-  ExpectNear(t.Obj("House/Door").transform().position(), {1, 0, 5});
+  // The door node stands at glTF's (1, 0, 0): the runtime's x is mirrored.
+  ExpectNear(t.Obj("House/Door").transform().position(), {-1, 0, 5});
   EXPECT_TRUE(t.Notes().size() > 0);
   t.Obj("House").GetComponent<eng::LegacyAnimation>()->Play("DoorOpen");
   t.Frames(30);
-  EXPECT_NEAR(t.Obj("House/Door").transform().position().x, 2.0f, 0.05f);
+  EXPECT_NEAR(t.Obj("House/Door").transform().position().x, -2.0f, 0.05f);
   t.Frames(40);
-  ExpectNear(t.Obj("House/Door").transform().position(), {3, 0, 5});
+  ExpectNear(t.Obj("House/Door").transform().position(), {-3, 0, 5});
   bool entered = false;
   for (const std::string& n : t.Notes()) entered |= n == "Porch enter Door";
   EXPECT_TRUE(entered);
