@@ -2,6 +2,7 @@
 // milliseconds: bench/README.md records one run's figures.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Ratio.h"
 #include "engine/core/EngineClasses.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -20,38 +22,8 @@ using eng::Component;
 using eng::Registry;
 using eng::World;
 
-// Sums the time of the runs it is handed.
-class Stopwatch {
- public:
-  template <class F>
-  void Run(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    total_ += std::chrono::steady_clock::now() - start;
-    ++runs_;
-  }
-  double PerRun() const {
-    return runs_ ? std::chrono::duration<double>(total_).count() / static_cast<double>(runs_) : 0;
-  }
-
- private:
-  std::chrono::steady_clock::duration total_{};
-  long long runs_ = 0;
-};
-
-// Records both figures and their ratio beside the limit; above the limit the benchmark fails.
-void ReportRatio(benchmark::State& state, const char* lowName, double low, const char* highName,
-                 double high, double limit) {
-  const double ratio = low > 0 ? high / low : 0;
-  state.counters[lowName] = low;
-  state.counters[highName] = high;
-  state.counters["ratio"] = ratio;
-  state.counters["limit"] = limit;
-  if (ratio > limit) {
-    const std::string why = "ratio " + std::to_string(ratio) + " is above " + std::to_string(limit);
-    state.SkipWithError(why.c_str());
-  }
-}
+using bench::ReportRatio;
+using bench::Stopwatch;
 
 // ---- per-frame dispatch -----------------------------------------------------------------------
 
@@ -166,8 +138,8 @@ void BM_PhysicsScaling(benchmark::State& state) {
       largeWorld->physics().Step();
     });
   }
-  ReportRatio(state, "step_1k_us", smallTime.PerRun() * 1e6, "step_10k_us",
-              largeTime.PerRun() * 1e6, kPhysicsScalingLimit);
+  ReportRatio(state, "step_1k_us", smallTime.Median() * 1e6, "step_10k_us",
+              largeTime.Median() * 1e6, kPhysicsScalingLimit);
 }
 BENCHMARK(BM_PhysicsScaling)->Unit(benchmark::kMillisecond);
 
@@ -209,13 +181,25 @@ struct Ticker : Component {
       ++fired;
     }
   }
+  eng::Routine LoopAfter(double first, double period) {
+    co_await eng::WaitSeconds{first};
+    ++fired;
+    for (;;) {
+      co_await eng::WaitSeconds{period};
+      ++fired;
+    }
+  }
 };
 
-// A world with n pending repeating timed calls, about kDuePerFrame of them due each frame.
-std::unique_ptr<World> MakeTimedCalls(Registry& reg, int n) {
+// The period that makes about kDuePerFrame of n pending fall due each frame.
+double BusyPeriod(int n) {
+  return static_cast<double>(n) / (kDuePerFrame * 60.0);
+}
+
+// A world with n pending repeating timed calls of the period, staggered evenly over it.
+std::unique_ptr<World> MakeTimedCalls(Registry& reg, int n, double period) {
   auto world = std::make_unique<World>(reg, nullptr);
   world->log().SetSink({});
-  double period = static_cast<double>(n) / (kDuePerFrame * 60.0);
   auto& host = world->CreateObject("host");
   for (int i = 0; i < n; ++i) {
     auto& t = host.AddComponent<Ticker>();
@@ -224,11 +208,10 @@ std::unique_ptr<World> MakeTimedCalls(Registry& reg, int n) {
   return world;
 }
 
-// A world with n running routines, each waiting in turn, staggered the same way.
-std::unique_ptr<World> MakeRoutines(Registry& reg, int n) {
+// A world with n running routines, each waiting the period in turn, staggered the same way.
+std::unique_ptr<World> MakeRoutines(Registry& reg, int n, double period) {
   auto world = std::make_unique<World>(reg, nullptr);
   world->log().SetSink({});
-  double period = static_cast<double>(n) / (kDuePerFrame * 60.0);
   auto& host = world->CreateObject("host");
   std::vector<Ticker*> tickers;
   for (int i = 0; i < n; ++i) tickers.push_back(&host.AddComponent<Ticker>());
@@ -253,28 +236,67 @@ Registry& TickerRegistry() {
   return *reg;
 }
 
+// Long waits: n entries of the period, whose first waits fall due kDuePerFrame a frame from
+// `period` on, the world already run up to then. In the measured frames each firing schedules
+// its next wait into an upper ring, and with a period just past a ring's reach, that wait moves
+// down a ring a few seconds later, in the measured frames too.
+void RunUpTo(World& world, double time) {
+  while (world.time().time + 0.25 < time) world.RunFrame(0.25);
+  while (world.time().time + 1.0 / 60 < time) world.RunFrame(1.0 / 60);
+}
+double FirstWait(double period, int i) {
+  return period + static_cast<double>(i) / (kDuePerFrame * 60.0);
+}
+std::unique_ptr<World> MakeLongTimedCalls(Registry& reg, int n, double period) {
+  auto world = std::make_unique<World>(reg, nullptr);
+  world->log().SetSink({});
+  auto& host = world->CreateObject("host");
+  for (int i = 0; i < n; ++i)
+    host.AddComponent<Ticker>().InvokeRepeating("Tick", FirstWait(period, i), period);
+  RunUpTo(*world, period);
+  return world;
+}
+std::unique_ptr<World> MakeLongRoutines(Registry& reg, int n, double period) {
+  auto world = std::make_unique<World>(reg, nullptr);
+  world->log().SetSink({});
+  auto& host = world->CreateObject("host");
+  std::vector<Ticker*> tickers;
+  for (int i = 0; i < n; ++i) tickers.push_back(&host.AddComponent<Ticker>());
+  for (int i = 0; i < n; ++i) {
+    Ticker& t = *tickers[static_cast<std::size_t>(i)];
+    t.StartRoutine(t.LoopAfter(FirstWait(period, i), period));
+  }
+  RunUpTo(*world, period);
+  return world;
+}
+
 void BM_TimedCalls(benchmark::State& state) {
-  auto world = MakeTimedCalls(TickerRegistry(), static_cast<int>(state.range(0)));
+  const int n = static_cast<int>(state.range(0));
+  auto world = MakeTimedCalls(TickerRegistry(), n, BusyPeriod(n));
   for (auto _ : state) world->RunFrame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * kDuePerFrame);
 }
 BENCHMARK(BM_TimedCalls)->RangeMultiplier(10)->Range(1000, 100000);
 
 void BM_Routines(benchmark::State& state) {
-  auto world = MakeRoutines(TickerRegistry(), static_cast<int>(state.range(0)));
+  const int n = static_cast<int>(state.range(0));
+  auto world = MakeRoutines(TickerRegistry(), n, BusyPeriod(n));
   for (auto _ : state) world->RunFrame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * kDuePerFrame);
 }
 BENCHMARK(BM_Routines)->RangeMultiplier(10)->Range(1000, 100000);
 
 // The cost of one firing (and its rescheduling) with 100,000 pending against that with 1,000,
-// both worlds run side by side; fails above the goal.
+// both worlds run side by side, a frame of each in turn; fails above the goal.
 constexpr double kSchedulerScalingLimit = 2.0;
+constexpr int kSmall = 1000, kLarge = 100000;
 
-template <std::unique_ptr<World> (*Make)(Registry&, int)>
-void SchedulerScaling(benchmark::State& state) {
-  auto small = Make(TickerRegistry(), 1000);
-  auto large = Make(TickerRegistry(), 100000);
+using MakeWorld = std::unique_ptr<World> (*)(Registry&, int, double);
+
+void SchedulerScaling(benchmark::State& state, MakeWorld makeSmall, MakeWorld makeLarge,
+                      double period) {
+  auto small = makeSmall(TickerRegistry(), kSmall, BusyPeriod(kSmall));
+  auto large = makeLarge(TickerRegistry(), kLarge, period);
   // The first frames run the components' starts; measure the steady state after them.
   for (int f = 0; f < 60; ++f) {
     small->RunFrame(1.0 / 60);
@@ -285,16 +307,28 @@ void SchedulerScaling(benchmark::State& state) {
     smallTime.Run([&] { small->RunFrame(1.0 / 60); });
     largeTime.Run([&] { large->RunFrame(1.0 / 60); });
   }
-  ReportRatio(state, "per_call_1k_ns", smallTime.PerRun() * 1e9 / kDuePerFrame, "per_call_100k_ns",
-              largeTime.PerRun() * 1e9 / kDuePerFrame, kSchedulerScalingLimit);
+  ReportRatio(state, "per_call_1k_ns", smallTime.Median() * 1e9 / kDuePerFrame, "per_call_100k_ns",
+              largeTime.Median() * 1e9 / kDuePerFrame, kSchedulerScalingLimit);
 }
 void BM_TimedCallScaling(benchmark::State& state) {
-  SchedulerScaling<MakeTimedCalls>(state);
+  SchedulerScaling(state, MakeTimedCalls, MakeTimedCalls, BusyPeriod(kLarge));
 }
 BENCHMARK(BM_TimedCallScaling);
 void BM_RoutineScaling(benchmark::State& state) {
-  SchedulerScaling<MakeRoutines>(state);
+  SchedulerScaling(state, MakeRoutines, MakeRoutines, BusyPeriod(kLarge));
 }
 BENCHMARK(BM_RoutineScaling);
+
+// The same with waits beyond the first ring (70 s), the second (4,100 s) and the third (four
+// days and a bit), against the same baseline; the long-wait world runs out of due entries after
+// 100,000 firings (1,000 frames), so the iterations stay below that.
+void BM_LongTimedCallScaling(benchmark::State& state) {
+  SchedulerScaling(state, MakeTimedCalls, MakeLongTimedCalls, static_cast<double>(state.range(0)));
+}
+void BM_LongRoutineScaling(benchmark::State& state) {
+  SchedulerScaling(state, MakeRoutines, MakeLongRoutines, static_cast<double>(state.range(0)));
+}
+BENCHMARK(BM_LongTimedCallScaling)->Arg(70)->Arg(4100)->Arg(4 * 86400 + 600)->Iterations(900);
+BENCHMARK(BM_LongRoutineScaling)->Arg(70)->Arg(4100)->Arg(4 * 86400 + 600)->Iterations(900);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The store beside the strongest alternatives for each of its jobs: a frame's writes against
-// one raw SQLite transaction of the same writes on a file with the same settings, a read against
+// one raw SQLite transaction of the same rows on a file with the same settings, a read against
 // a plain hash-map lookup, and a frame without writes against the cheapest system call.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/Ratio.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -37,64 +38,87 @@ class BenchFile {
   std::string path_;
 };
 
+// A frame's writes: 100 keys, each written once, so the store's commit and the raw transaction
+// write the same 100 rows (the store keeps only a key's last value of a frame, so repeating a
+// key in a frame would hand it fewer rows than the baseline).
 constexpr int kWritesPerFrame = 100;
 
-// The keys a game keeps: a few dozen, rewritten over and over.
-std::vector<std::string> Keys() {
+// The keys a game keeps, rewritten over and over.
+std::vector<std::string> Keys(int count = 64) {
   std::vector<std::string> keys;
-  for (int i = 0; i < 64; ++i) keys.push_back("settings.key" + std::to_string(i));
+  for (int i = 0; i < count; ++i) keys.push_back("settings.key" + std::to_string(i));
   return keys;
 }
 
+// The baseline: one raw SQLite transaction of prepared writes on a file the store made (so the
+// table is exactly the store's), with the store's settings (WAL, synchronous=FULL).
+class RawTransaction {
+ public:
+  explicit RawTransaction(const std::string& path) {
+    { eng::KeyValueStore make(path); }
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
+                     nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &insert_, nullptr) != SQLITE_OK)
+      error_ = sqlite3_errmsg(db_);
+  }
+  ~RawTransaction() {
+    sqlite3_finalize(insert_);
+    sqlite3_close(db_);
+  }
+  RawTransaction(const RawTransaction&) = delete;
+  RawTransaction& operator=(const RawTransaction&) = delete;
+
+  // Writes every key with the value; returns false (and keeps the error) when SQLite refused.
+  bool Write(const std::vector<std::string>& keys, int value) {
+    if (!error_.empty()) return false;
+    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const std::string& key : keys) {
+      sqlite3_bind_text64(insert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      sqlite3_bind_int(insert_, 2, value);
+      if (sqlite3_step(insert_) != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
+      sqlite3_reset(insert_);
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK && error_.empty())
+      error_ = sqlite3_errmsg(db_);
+    return error_.empty();
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  std::string error_;
+};
+
+// A frame of 100 writes (begin frame, the writes, end frame: one commit) beside one raw
+// transaction of the same 100 rows, a frame of each in turn; fails above the goal.
+constexpr double kFrameWritesLimit = 1.5;
+
 void BM_StoreFrameWrites(benchmark::State& state) {
-  BenchFile file("store");
+  BenchFile file("store"), rawFile("raw");
   eng::KeyValueStore store(file.path(),
                            [&](const std::string& line) { state.SkipWithError(line.c_str()); });
-  const std::vector<std::string> keys = Keys();
+  RawTransaction raw(rawFile.path());
+  const std::vector<std::string> keys = Keys(kWritesPerFrame);
+  bench::Stopwatch storeTime, rawTime;
   int n = 0;
   for (auto _ : state) {
-    store.BeginFrame();
-    for (int i = 0; i < kWritesPerFrame; ++i, ++n)
-      store.SetInt(keys[static_cast<size_t>(n) % keys.size()], n);
-    store.EndFrame();
+    ++n;
+    storeTime.Run([&] {
+      store.BeginFrame();
+      for (const std::string& key : keys) store.SetInt(key, n);
+      store.EndFrame();
+    });
+    rawTime.Run([&] {
+      if (!raw.Write(keys, n)) state.SkipWithError(raw.error().c_str());
+    });
   }
-  state.SetItemsProcessed(state.iterations() * kWritesPerFrame);
+  bench::ReportRatio(state, "raw_ms", rawTime.Median() * 1e3, "store_ms", storeTime.Median() * 1e3,
+                     kFrameWritesLimit);
 }
-BENCHMARK(BM_StoreFrameWrites)->UseRealTime();
-
-void BM_RawSqliteTransaction(benchmark::State& state) {
-  BenchFile file("raw");
-  // The store makes the file, so the table is exactly the store's.
-  { eng::KeyValueStore make(file.path()); }
-
-  sqlite3* db = nullptr;
-  sqlite3_stmt* insert = nullptr;
-  if (sqlite3_open_v2(file.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
-                   nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
-                         SQLITE_PREPARE_PERSISTENT, &insert, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-  }
-  const std::vector<std::string> keys = Keys();
-  int n = 0;
-  for (auto _ : state) {
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (int i = 0; i < kWritesPerFrame; ++i, ++n) {
-      const std::string& key = keys[static_cast<size_t>(n) % keys.size()];
-      sqlite3_bind_text64(insert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-      sqlite3_bind_int(insert, 2, n);
-      if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-      sqlite3_reset(insert);
-    }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-      state.SkipWithError(sqlite3_errmsg(db));
-  }
-  state.SetItemsProcessed(state.iterations() * kWritesPerFrame);
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
-}
-BENCHMARK(BM_RawSqliteTransaction)->UseRealTime();
+BENCHMARK(BM_StoreFrameWrites)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_StoreRead(benchmark::State& state) {
   BenchFile file("read");

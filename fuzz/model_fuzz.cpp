@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* dir = std::getenv("FUZZ_MODEL_SEEDS")) {
     WriteSeed(std::string(dir) + "/figure", testmodels::FigureDoc());
     WriteSeed(std::string(dir) + "/door", testmodels::DoorDoc());
+    WriteSeed(std::string(dir) + "/sign", testmodels::SignDoc());
     const std::vector<std::uint8_t> raw = testmodels::Figure();
     std::ofstream f(std::string(dir) + "/figure-raw", std::ios::binary);
     f.put('\1');

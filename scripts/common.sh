@@ -7,15 +7,20 @@ PACKAGES=(cmake g++ make pkg-config libyaml-dev libglm-dev libsqlite3-dev
           libclang-rt-dev)
 # Models: the glTF parser (headers) and its JSON parser.
 PACKAGES+=(libtinygltf-dev nlohmann-json3-dev)
+PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core fonts-comfortaa libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0)
 # The scene schema's test: Debian's Python with its YAML and JSON Schema modules.
 PACKAGES+=(python3 python3-yaml python3-jsonschema)
-PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0)
 # The web build and its browser test (scripts/web.sh, scripts/test.sh --web) add these.
 WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3 libtinygltf-dev nlohmann-json3-dev)
+# The paced window benchmark (bench/paced.sh) runs in a virtual X display.
+BENCH_PACKAGES=(xvfb xauth)
 
+# install_missing [PACKAGE...]: the build's PACKAGES unless others are named.
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local wanted=("$@")
+  ((${#wanted[@]})) || wanted=("${PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -34,19 +33,22 @@ std::string ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::
     return "larger than the limit of " + std::to_string(maxBytes) + " bytes";
   std::string data(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
-  // The file may grow while it is read; one byte past the limit is enough to know.
+  // The file may grow while it is read; one byte past the limit is enough to know. Whether it
+  // grew is asked into a small buffer, so a file read whole is never copied into a larger string
+  // (that copy would double the memory a large scene needs while it loads).
+  char more[4096];
   for (;;) {
-    if (got == data.size()) {
-      if (data.size() > maxBytes)
-        return "larger than the limit of " + std::to_string(maxBytes) + " bytes";
-      data.resize(std::min(maxBytes + 1, data.size() + 65536));
-    }
-    ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
+    const bool full = got == data.size();
+    if (full && data.size() > maxBytes)
+      return "larger than the limit of " + std::to_string(maxBytes) + " bytes";
+    ssize_t n =
+        full ? ::read(f.fd, more, sizeof more) : ::read(f.fd, data.data() + got, data.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::strerror(errno);
     }
     if (n == 0) break;
+    if (full) data.append(more, static_cast<std::size_t>(n));
     got += static_cast<std::size_t>(n);
   }
   if (got > maxBytes) return "larger than the limit of " + std::to_string(maxBytes) + " bytes";

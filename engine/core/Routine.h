@@ -30,8 +30,17 @@ class Routine {
   struct promise_type {
     WaitKind wait = WaitKind::None;
     double seconds = 0.0;
-    std::function<bool()> condition;
+    // Points into the awaiting frame while it waits on a condition; kept out of the promise so a
+    // routine's frame stays small (many wait at once, and each resume reads its frame).
+    const std::function<bool()>* condition = nullptr;
     std::exception_ptr error;
+
+    struct UntilAwaiter : std::suspend_always {
+      WaitUntil until;
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        h.promise().condition = &until.condition;
+      }
+    };
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -59,10 +68,9 @@ class Routine {
       wait = WaitKind::EndOfFrame;
       return {};
     }
-    std::suspend_always await_transform(WaitUntil w) {
+    UntilAwaiter await_transform(WaitUntil w) {
       wait = WaitKind::Until;
-      condition = std::move(w.condition);
-      return {};
+      return UntilAwaiter{{}, std::move(w)};
     }
   };
   using Handle = std::coroutine_handle<promise_type>;

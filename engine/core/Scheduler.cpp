@@ -10,46 +10,81 @@
 
 namespace eng {
 
+Scheduler::DueQueue::DueQueue() {
+  rings_[0].buckets.resize(kBuckets);
+  for (int k = 1; k < kRings; ++k) rings_[k].base = (rings_[k - 1].base + kBuckets) >> kShift;
+}
+
 std::int64_t Scheduler::DueQueue::BucketOf(double time) {
   const double b = std::floor(time / kWidth);
   return b < 0 ? 0 : b > 9e15 ? std::int64_t(9e15) : static_cast<std::int64_t>(b);
 }
 
-void Scheduler::DueQueue::Push(const Due& due) {
-  const std::int64_t b = std::max(BucketOf(due.time), base_);  // already due: the first bucket
-  if (b >= base_ + kBuckets) {
-    later_.push(due);
-  } else {
-    Bucket(b).push_back(due);
+// Into the lowest ring whose span reaches it. A ring's base is where the ring below stops, so
+// what misses one ring is never behind the next.
+void Scheduler::DueQueue::Place(const Due& due, std::int64_t bucket) {
+  for (int k = 0; k < kRings; ++k) {
+    Ring& ring = rings_[k];
+    const std::int64_t b = std::max(bucket >> (kShift * k), ring.base);  // already due: the first
+    if (b >= ring.base + kBuckets) continue;
+    if (ring.buckets.empty()) ring.buckets.resize(kBuckets);
+    ring.buckets[static_cast<std::size_t>(b % kBuckets)].push_back(due);
+    return;
   }
+  later_.push(due);
 }
 
-void Scheduler::DueQueue::Refill() {
-  while (!later_.empty() && BucketOf(later_.top().time) < base_ + kBuckets) {
-    Bucket(std::max(BucketOf(later_.top().time), base_)).push_back(later_.top());
+void Scheduler::DueQueue::Push(const Due& due) {
+  Place(due, BucketOf(due.time));
+}
+
+void Scheduler::DueQueue::Take(std::vector<Due>& bucket, std::vector<Ready>& out) {
+  for (const Due& d : bucket) out.push_back({d.time, d.seq, d.id});
+  bucket.clear();
+}
+
+// Each ring's buckets that the ring below now covers whole move down into it.
+void Scheduler::DueQueue::Advance(std::int64_t base) {
+  rings_[0].base = base;
+  std::vector<Due> moving;
+  for (int k = 1; k < kRings; ++k) {
+    Ring& ring = rings_[k];
+    const std::int64_t until = (rings_[k - 1].base + kBuckets) >> kShift;
+    if (!ring.buckets.empty()) {
+      for (std::int64_t b = ring.base, end = std::min(until, ring.base + kBuckets); b < end; ++b) {
+        auto& bucket = ring.buckets[static_cast<std::size_t>(b % kBuckets)];
+        if (bucket.empty()) continue;
+        moving.swap(bucket);
+        for (const Due& d : moving) Place(d, BucketOf(d.time));
+        moving.clear();
+        moving.swap(bucket);  // the bucket keeps its storage for the next turn
+      }
+    }
+    ring.base = std::max(ring.base, until);
+  }
+  const Ring& last = rings_[kRings - 1];
+  while (!later_.empty() &&
+         (BucketOf(later_.top().time) >> (kShift * (kRings - 1))) < last.base + kBuckets) {
+    const Due d = later_.top();
     later_.pop();
+    Place(d, BucketOf(d.time));
   }
 }
 
 void Scheduler::DueQueue::TakeDue(double until, std::vector<Ready>& out) {
   const std::int64_t last = BucketOf(until);
-  if (last - base_ >= kBuckets) {
-    // A jump past the whole ring: everything in it is due.
-    for (auto& bucket : ring_) {
-      for (const Due& d : bucket) out.push_back({d.time, d.seq, d.id});
-      bucket.clear();
-    }
-    base_ = last;
-    Refill();
+  Ring& first = rings_[0];
+  if (last - first.base >= kBuckets) {
+    // A jump past the whole first ring: everything in it is due.
+    for (auto& bucket : first.buckets) Take(bucket, out);
+    Advance(last);
   }
-  for (; base_ < last; ++base_) {
-    auto& bucket = Bucket(base_);
-    for (const Due& d : bucket) out.push_back({d.time, d.seq, d.id});
-    bucket.clear();
-    Refill();
+  for (; first.base < last;) {
+    Take(first.buckets[static_cast<std::size_t>(first.base % kBuckets)], out);
+    Advance(first.base + 1);
   }
   // The bucket `until` falls in is taken in part.
-  auto& bucket = Bucket(base_);
+  auto& bucket = first.buckets[static_cast<std::size_t>(first.base % kBuckets)];
   std::size_t keep = 0;
   for (const Due& d : bucket) {
     if (d.time <= until) {
@@ -112,7 +147,10 @@ void Scheduler::Unlink(Component* owner, std::uint64_t id) {
 }
 
 void Scheduler::StartRoutine(Component& owner, Routine routine, const std::string& name) {
-  const std::uint64_t id = Insert(Entry{Entry::Kind::Routine, &owner, name, routine.Release()});
+  const std::uint64_t id = Insert(Entry{.owner = &owner,
+                                        .name = &*names_.insert(name).first,
+                                        .routine = routine.Release(),
+                                        .kind = Entry::Kind::Routine});
   byOwner_[&owner].push_back(id);
   Resume(id);
 }
@@ -130,9 +168,9 @@ void Scheduler::Resume(std::uint64_t id) {
     try {
       std::rethrow_exception(h.promise().error);
     } catch (const std::exception& ex) {
-      log_.Error("routine '" + e.name + "' failed: " + ex.what());
+      log_.Error("routine '" + *e.name + "' failed: " + ex.what());
     } catch (...) {
-      log_.Error("routine '" + e.name + "' failed");
+      log_.Error("routine '" + *e.name + "' failed");
     }
     e.alive = false;
   }
@@ -172,10 +210,10 @@ void Scheduler::QueueWait(std::uint64_t id) {
 void Scheduler::StopRoutine(Component& owner, const std::string& name) {
   auto it = byOwner_.find(&owner);
   if (it == byOwner_.end()) return;
-  const std::vector<std::uint64_t> ids = it->second;
+  const std::vector<std::uint64_t> ids(it->second.begin(), it->second.end());
   for (std::uint64_t id : ids) {
     Entry* e = Find(id);
-    if (!e || e->kind != Entry::Kind::Routine || e->name != name) continue;
+    if (!e || e->kind != Entry::Kind::Routine || *e->name != name) continue;
     e->alive = false;
     if (e->running) continue;  // destroyed once it returns control
     e->routine.destroy();
@@ -202,7 +240,7 @@ void Scheduler::StopAllOf(Component& owner) {
   if (keep.empty()) {
     byOwner_.erase(it);
   } else {
-    it->second = std::move(keep);
+    it->second.assign(keep.begin(), keep.end());
   }
 }
 
@@ -211,12 +249,17 @@ void Scheduler::StopAllRoutines(Component& owner) {
   if (it == byOwner_.end()) return;
   std::vector<std::string> names;
   for (std::uint64_t id : it->second)
-    if (const Entry* e = Find(id); e && e->kind == Entry::Kind::Routine) names.push_back(e->name);
+    if (const Entry* e = Find(id); e && e->kind == Entry::Kind::Routine) names.push_back(*e->name);
   for (auto& n : names) StopRoutine(owner, n);
 }
 
 void Scheduler::Invoke(Component& owner, const OpInfo& op, double delay, double rate) {
-  const std::uint64_t id = Insert(Entry{Entry::Kind::TimedCall, &owner, op.name, {}, &op, rate});
+  const std::uint64_t id = Insert(Entry{.owner = &owner,
+                                        .name = &op.name,
+                                        .routine = {},
+                                        .op = &op,
+                                        .rate = rate,
+                                        .kind = Entry::Kind::TimedCall});
   byOwner_[&owner].push_back(id);
   gameDue_.Push(Due{time_.time + std::max(0.0, delay), nextSeq_++, id});
 }
@@ -224,10 +267,10 @@ void Scheduler::Invoke(Component& owner, const OpInfo& op, double delay, double 
 void Scheduler::CancelInvoke(Component& owner, const std::string& op) {
   auto it = byOwner_.find(&owner);
   if (it == byOwner_.end()) return;
-  const std::vector<std::uint64_t> ids = it->second;
+  const std::vector<std::uint64_t> ids(it->second.begin(), it->second.end());
   for (std::uint64_t id : ids) {
     const Entry* e = Find(id);
-    if (!e || (e->kind == Entry::Kind::TimedCall && (op.empty() || e->name == op))) {
+    if (!e || (e->kind == Entry::Kind::TimedCall && (op.empty() || *e->name == op))) {
       Erase(id);
       Unlink(&owner, id);
     }
@@ -239,7 +282,7 @@ bool Scheduler::IsInvoking(const Component& owner, const std::string& op) const 
   if (it == byOwner_.end()) return false;
   for (std::uint64_t id : it->second)
     if (const Entry* e = Find(id);
-        e && e->alive && e->kind == Entry::Kind::TimedCall && (op.empty() || e->name == op))
+        e && e->alive && e->kind == Entry::Kind::TimedCall && (op.empty() || *e->name == op))
       return true;
   return false;
 }
@@ -263,8 +306,8 @@ std::vector<Scheduler::Ready> Scheduler::CollectReady() {
   for (std::uint64_t id : untils) {
     const Entry* e = Find(id);
     if (!e) continue;
-    auto& cond = e->routine.promise().condition;
-    if (!cond || cond()) {
+    const std::function<bool()>* cond = e->routine.promise().condition;
+    if (!cond || !*cond || (*cond)()) {
       ready.push_back({-1.0, 0, id});
     } else {
       untilWaits_.push_back(id);
@@ -281,16 +324,20 @@ std::vector<Scheduler::Ready> Scheduler::CollectReady() {
 }
 
 // With many pending, what falls due is spread over memory: fetch the entries a few turns ahead,
-// and what they point at (routine frames, owners) a little later, so the waits overlap.
+// and what they point at (the first lines of the routine's frame, its owner) a little later, so the
+// waits overlap.
 void Scheduler::Prefetch(const std::vector<Ready>& ready, std::size_t at) const {
-  constexpr std::size_t kEntryAhead = 8, kTargetAhead = 4;
+  constexpr std::size_t kEntryAhead = 32, kTargetAhead = 16;
   if (at + kEntryAhead < ready.size()) {
     const auto slot = static_cast<std::uint32_t>(ready[at + kEntryAhead].id);
     if (slot < entries_.size()) __builtin_prefetch(&entries_[slot]);
   }
   if (at + kTargetAhead < ready.size()) {
     if (const Entry* e = Find(ready[at + kTargetAhead].id)) {
-      if (e->routine) __builtin_prefetch(e->routine.address());
+      if (e->routine) {
+        const char* frame = static_cast<const char*>(e->routine.address());
+        for (int at = 0; at < 128; at += 60) __builtin_prefetch(frame + at);
+      }
       __builtin_prefetch(e->owner);
     }
   }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <queue>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -43,18 +45,20 @@ class Scheduler {
   void RunEndOfFrame();
 
  private:
-  struct Entry {
-    enum class Kind { Routine, TimedCall } kind;
-    Component* owner;
-    std::string name;
-    Routine::Handle routine;     // routines
-    const OpInfo* op = nullptr;  // timed calls
-    double rate = 0.0;           // repeating timed calls
+  // One cache line, so a firing with many pending fetches one line of the table.
+  struct alignas(64) Entry {
+    enum class Kind : std::uint8_t { Routine, TimedCall };
+    Component* owner = nullptr;
+    const std::string* name = nullptr;  // interned (routines) or the op's own name
+    Routine::Handle routine;            // routines
+    const OpInfo* op = nullptr;         // timed calls
+    double rate = 0.0;                  // repeating timed calls
+    std::int64_t frameQueued = 0;
+    std::uint32_t generation = 0;
+    Kind kind = Kind::Routine;
     bool alive = true;
     bool running = false;
-    std::int64_t frameQueued = 0;
     bool used = false;
-    std::uint32_t generation = 0;
   };
   struct Due {
     double time;
@@ -66,27 +70,34 @@ class Scheduler {
     double time;
     std::uint64_t seq, id;
   };
-  // Waits by due time: a ring of short buckets for the next minute, so scheduling and taking
-  // what is due cost the same with a thousand or a hundred thousand pending; later ones wait in
-  // a heap until the ring reaches them.
+  // Waits by due time on rings of buckets: the first holds 1/64 s buckets for the next 64 s,
+  // each further ring buckets 64 times as wide as the one below (1 s for the next 68 min, 64 s
+  // for the next three days, 4096 s for the next half year), and a bucket moves down a ring
+  // once the ring below covers it whole. Scheduling is an append and a wait of any length moves
+  // a few times at most, so waits cost the same with a thousand or a hundred thousand pending;
+  // only waits beyond the last ring wait in a heap.
   class DueQueue {
    public:
-    DueQueue() : ring_(kBuckets) {}
+    DueQueue();
     void Push(const Due& due);
     // Moves every entry due by `until` to `out`, in no particular order.
     void TakeDue(double until, std::vector<Ready>& out);
 
    private:
-    static constexpr double kWidth = 1.0 / 64;  // seconds per bucket
+    static constexpr double kWidth = 1.0 / 64;  // seconds per bucket of the first ring
     static constexpr std::int64_t kBuckets = 4096;
-    static std::int64_t BucketOf(double time);
-    std::vector<Due>& Bucket(std::int64_t b) {
-      return ring_[static_cast<std::size_t>(b % kBuckets)];
-    }
-    void Refill();
+    static constexpr int kShift = 6;  // a ring's buckets are 2^kShift times as wide as below
+    static constexpr int kRings = 4;
+    struct Ring {
+      std::vector<std::vector<Due>> buckets;  // made when first used
+      std::int64_t base = 0;  // the first bucket not yet taken (or moved down) in full
+    };
+    static std::int64_t BucketOf(double time);  // in buckets of the first ring
+    void Place(const Due& due, std::int64_t bucket);
+    void Take(std::vector<Due>& bucket, std::vector<Ready>& out);
+    void Advance(std::int64_t base);  // the first ring's new base
 
-    std::vector<std::vector<Due>> ring_;
-    std::int64_t base_ = 0;  // the earliest bucket not yet taken in full
+    Ring rings_[kRings];
     std::priority_queue<Due, std::vector<Due>, std::greater<Due>> later_;
   };
 
@@ -107,9 +118,13 @@ class Scheduler {
   Log& log_;
   const Time& time_;
   std::vector<Entry> entries_;
+  std::unordered_set<std::string> names_;  // routine names, few and reused
   std::vector<std::uint32_t> freeSlots_;
   std::size_t live_ = 0;
-  std::unordered_map<Component*, std::vector<std::uint64_t>> byOwner_;
+  // Owner lists come from a pool of their own, so the routine frames made between them sit side
+  // by side on the heap and a frame's worth of resumes reads few lines.
+  std::pmr::unsynchronized_pool_resource ownerPool_;
+  std::pmr::unordered_map<Component*, std::pmr::vector<std::uint64_t>> byOwner_{&ownerPool_};
   DueQueue gameDue_, realDue_;
   std::vector<std::uint64_t> frameWaits_, endOfFrameWaits_, untilWaits_;
   std::uint64_t nextSeq_ = 1;

@@ -148,12 +148,6 @@ class Builder : public RefResolver {
     CheckRules();
   }
 
-  // A file of templates on its own, as a scene would include it.
-  void RunTemplateFile(const Node& doc) {
-    std::vector<std::string> chain = {Identity(file_)};
-    ReadTemplateFile(doc, files_.emplace_back(file_), "", chain);
-  }
-
   std::vector<ObjectPtr> roots;
   std::string name;
 
@@ -548,8 +542,8 @@ class Builder : public RefResolver {
   std::set<std::string> included_;
   std::map<std::string, Template> templates_;
   std::set<std::string> expanding_;
-  std::vector<PendingFields> pending_;
-  std::deque<Node> instances_;  // template copies, read again by ReadFields
+  std::deque<PendingFields> pending_;  // grows without copying: one per component of the scene
+  std::deque<Node> instances_;         // template copies, read again by ReadFields
   SettingRefs refs_;
   FramePtr frame_;                 // the template instance being built or read
   SceneObject* holder_ = nullptr;  // the object whose fields are read, for relative references
@@ -578,14 +572,12 @@ void Builder::AdoptChild(SceneObject& parent, ObjectPtr child) {
 }
 }  // namespace
 
-SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel) {
+namespace {
+
+SceneBuild BuildFromTree(World& world, const Node& doc, const std::string& fileLabel,
+                         std::size_t bytes) {
   SceneBuild out;
-  Node doc;
-  if (std::string e = ParseYaml(text, fileLabel, SceneLimits(), doc); !e.empty()) {
-    out.error = std::move(e);
-    return out;
-  }
-  Builder b(world, fileLabel, text.size());
+  Builder b(world, fileLabel, bytes);
   try {
     b.Run(doc);
   } catch (const LoadError& e) {
@@ -598,23 +590,16 @@ SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::
   return out;
 }
 
-std::string CheckTemplateFile(World& world, const std::string& file) {
-  std::string text;
-  if (std::string e = ReadBoundedFile(file, kMaxSceneBytes, text); !e.empty())
-    return file + ": cannot read the file: " + e;
-  Node doc;
-  if (std::string e = ParseYaml(text, file, SceneLimits(), doc); !e.empty()) return e;
-  Builder b(world, file, text.size());
-  try {
-    b.RunTemplateFile(doc);
-  } catch (const LoadError& e) {
-    return e.what();
-  }
-  return {};
-}
+}  // namespace
 
-bool IsTemplateFile(const Node& doc) {
-  return doc.IsMap() && !doc.Find("objects") && (doc.Find("templates") || doc.Find("include"));
+SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel) {
+  Node doc;
+  if (std::string e = ParseYaml(text, fileLabel, SceneLimits(), doc); !e.empty()) {
+    SceneBuild out;
+    out.error = std::move(e);
+    return out;
+  }
+  return BuildFromTree(world, doc, fileLabel, text.size());
 }
 
 SceneBuild BuildScene(World& world, const std::string& file) {
@@ -624,7 +609,16 @@ SceneBuild BuildScene(World& world, const std::string& file) {
     out.error = file + ": cannot read the scene file: " + e;
     return out;
   }
-  return BuildSceneFromText(world, text, file);
+  Node doc;
+  if (std::string e = ParseYaml(text, file, SceneLimits(), doc); !e.empty()) {
+    SceneBuild out;
+    out.error = std::move(e);
+    return out;
+  }
+  // The tree holds all it needs: the text goes before the objects are built beside the tree.
+  const std::size_t bytes = text.size();
+  std::string().swap(text);
+  return BuildFromTree(world, doc, file, bytes);
 }
 
 std::string ReadBuildList(const std::string& file,

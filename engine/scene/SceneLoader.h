@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -26,14 +25,6 @@ struct SceneBuild {
 // nothing is returned but the error.
 SceneBuild BuildScene(World& world, const std::string& file);
 SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel);
-
-// A file of shared templates (what a scene's `include` names) checked on its own: its includes,
-// its keys and its template names; the templates themselves are checked where a scene uses them.
-// Returns an error, empty when it reads.
-std::string CheckTemplateFile(World& world, const std::string& file);
-// Whether a parsed file holds templates to include rather than a scene: no objects, and
-// templates or includes.
-bool IsTemplateFile(const Node& doc);
 
 // The build list: "scenes: [{name: N, file: F}, ...]", files relative to the list's folder.
 // Returns an error text, empty on success.

@@ -5,15 +5,58 @@ namespace eng {
 
 void RegisterUiClasses(Registry& reg) {
   reg.Class<Canvas>("Canvas").Field("sortOrder", &Canvas::sortOrder);
+  reg.Class<CanvasScaler>("CanvasScaler")
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("match", &CanvasScaler::match)
+      .Range(0.0, 1.0)
+      .Field("minScale", &CanvasScaler::minScale)
+      .Range(0.05, 10.0);
   reg.Class<UiRect>("UiRect")
       .Field("anchorMin", &UiRect::anchorMin)
       .Field("anchorMax", &UiRect::anchorMax)
+      .Field("pivot", &UiRect::pivot)
       .Field("position", &UiRect::position)
-      .Field("size", &UiRect::size);
+      .Field("size", &UiRect::size)
+      .Field("reserve", &UiRect::reserve)
+      .Field("ignoreLayout", &UiRect::ignoreLayout)
+      .Field("portrait", &UiRect::portrait)
+      .Field("portraitAnchorMin", &UiRect::portraitAnchorMin)
+      .Field("portraitAnchorMax", &UiRect::portraitAnchorMax)
+      .Field("portraitPosition", &UiRect::portraitPosition)
+      .Field("portraitSize", &UiRect::portraitSize);
+  reg.Class<LayoutGroup>("LayoutGroup")
+      .Field("horizontal", &LayoutGroup::horizontal)
+      .Field("columns", &LayoutGroup::columns)
+      .Range(0, 64)
+      .Field("cellSize", &LayoutGroup::cellSize)
+      .Field("padding", &LayoutGroup::padding)
+      .Range(0, 1000)
+      .Field("spacing", &LayoutGroup::spacing)
+      .Range(0, 1000);
+  reg.Class<Panel>("Panel")
+      .Field("title", &Panel::title)
+      .Field("modal", &Panel::modal)
+      .Field("width", &Panel::width)
+      .Range(1, 10000);
+  reg.Class<UiMotion>("UiMotion")
+      .Field("from", &UiMotion::from)
+      .Field("fromScale", &UiMotion::fromScale)
+      .Field("delay", &UiMotion::delay)
+      .Range(0, 60)
+      .Field("duration", &UiMotion::duration)
+      .Range(0, 60);
+  reg.Class<QualityChoice>("QualityChoice").Field("level", &QualityChoice::level);
+  reg.Class<TextFrom>("TextFrom")
+      .Field("format", &TextFrom::format)
+      .Field("sources", &TextFrom::sources);
   reg.Class<Label>("Label")
       .Field("text", &Label::text)
       .Field("color", &Label::color)
       .Field("fontSize", &Label::fontSize)
+      .Field("minFontSize", &Label::minFontSize)
+      .Range(1, 400)
+      .Field("style", &Label::style)
+      .Field("icon", &Label::icon)
       .Op("SetText", &Label::SetText);
   reg.Class<Image>("Image")
       .Field("sprite", &Image::sprite)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -31,6 +32,19 @@ bool ShownOnCanvas(const SceneObject& object) {
   return underCanvas;
 }
 
+float CanvasScaler::ScaleFor(glm::vec2 window) const {
+  glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1.0f));
+  float weight = Clamp(match, 0.0f, 1.0f);
+  if (window.y > window.x) {
+    reference = {reference.y, reference.x};
+    weight = 1.0f - weight;
+  }
+  const glm::vec2 ratio = glm::max(window, glm::vec2(1.0f)) / reference;
+  // Blended in log space, so halfway between twice and half is one.
+  const float scale = std::exp(std::log(ratio.x) * (1.0f - weight) + std::log(ratio.y) * weight);
+  return std::max(scale, std::max(minScale, 0.05f));
+}
+
 PixelRect UiRect::ScreenRect(glm::vec2 screen) const {
   PixelRect parent{{0.0f, 0.0f}, screen};
   for (const SceneObject* o = object().parent(); o; o = o->parent())
@@ -38,12 +52,18 @@ PixelRect UiRect::ScreenRect(glm::vec2 screen) const {
       parent = r->ScreenRect(screen);
       break;
     }
-  glm::vec2 span = parent.size();
-  glm::vec2 lo = parent.min + anchorMin * span;
-  glm::vec2 hi = parent.min + anchorMax * span;
-  glm::vec2 center = (lo + hi) * 0.5f + position;
-  glm::vec2 half = (hi - lo + size) * 0.5f;
-  return PixelRect{center - half, center + half};
+  return Place(parent);
+}
+
+PixelRect UiRect::Place(const PixelRect& parent, bool upright) const {
+  const bool turned = upright && portrait;
+  const glm::vec2 span = parent.size();
+  const glm::vec2 lo = parent.min + (turned ? portraitAnchorMin : anchorMin) * span;
+  const glm::vec2 hi = parent.min + (turned ? portraitAnchorMax : anchorMax) * span;
+  const glm::vec2 extent = hi - lo + (turned ? portraitSize : size);
+  const glm::vec2 at = lo + (hi - lo) * pivot + (turned ? portraitPosition : position);
+  const glm::vec2 min = at - extent * pivot;
+  return PixelRect{min, min + extent};
 }
 
 void Image::SetFillAmount(float amount) {
@@ -108,6 +128,60 @@ float Scrollbar::Offset(float contentLength, float viewLength) const {
 void Scrollbar::OnWake() {
   value = Clamp(value, 0.0f, 1.0f);
   size = Clamp(size, 0.0f, 1.0f);
+}
+
+void UiMotion::OnEnable() {
+  auto* rect = object().GetComponent<UiRect>();
+  if (!rect) return;
+  if (!captured_) {
+    restPosition_ = rect->position;
+    restSize_ = rect->size;
+    captured_ = true;
+  }
+  shownAt_ = world().time().unscaledTime;
+  OnUpdate();
+}
+
+void UiMotion::OnUpdate() {
+  auto* rect = object().GetComponent<UiRect>();
+  if (!rect || !captured_) return;
+  const double since = world().time().unscaledTime - shownAt_ - delay;
+  float u = duration > 0.0f ? static_cast<float>(since / duration) : 1.0f;
+  u = Clamp(u, 0.0f, 1.0f);
+  const float eased = 1.0f - (1.0f - u) * (1.0f - u) * (1.0f - u);
+  rect->position = restPosition_ + from * (1.0f - eased);
+  rect->size = restSize_ * (fromScale + (1.0f - fromScale) * eased);
+}
+
+namespace {
+const Label* ShownLabel(const SceneObject& o) {
+  if (auto* l = o.GetComponent<Label>()) return l;
+  for (const auto& c : o.children())
+    if (c->activeSelf())
+      if (auto* l = c->GetComponent<Label>()) return l;
+  return nullptr;
+}
+}  // namespace
+
+void TextFrom::OnUpdate() {
+  Label* own = object().GetComponent<Label>();
+  if (!own) return;
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const std::size_t close = format.find('}', i);
+    if (format[i] == '{' && close != std::string::npos && close > i + 1 && close - i <= 3 &&
+        std::all_of(format.begin() + static_cast<long>(i) + 1,
+                    format.begin() + static_cast<long>(close),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+      const std::size_t n = std::stoul(format.substr(i + 1, close - i - 1));
+      if (n < sources.size() && sources[n] && sources[n]->activeInHierarchy())
+        if (const Label* l = ShownLabel(*sources[n])) out += l->text;
+      i = close;
+      continue;
+    }
+    out += format[i];
+  }
+  if (own->text != out) own->text = std::move(out);
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -18,6 +19,22 @@ class SceneObject;
 class Canvas : public Component {
  public:
   int sortOrder = 0;  // higher overlays draw on top
+};
+
+// How a top-level canvas's widgets lay out: on a reference screen scaled to the window. The scale
+// matches the window's width to the reference's (`match` 0), its height (1) or a blend of the two
+// in between; a portrait window turns the reference (its width and height swap, and so does what
+// `match` means), so the phone lays out held either way. `minScale` keeps text and controls large
+// enough to read and touch on a small screen: the reference then grows to fill the window. A
+// canvas without one lays out as a default one says.
+class CanvasScaler : public Component {
+ public:
+  glm::vec2 referenceResolution{1280.0f, 720.0f};
+  float match = 1.0f;
+  float minScale = 0.8f;
+
+  // Window pixels per reference pixel for a window of that size.
+  float ScaleFor(glm::vec2 window) const;
 };
 
 // The canvas an object's widgets are drawn on: the nearest one on it or an ancestor.
@@ -39,22 +56,107 @@ struct PixelRect {
 
 // A rectangle anchored inside its parent's rectangle (the screen when no ancestor has one).
 // The anchors are fractions of the parent; `size` is added to the span between them, so with
-// coinciding anchors it is the plain size, and `position` moves the centre off the anchors'.
+// coinciding anchors it is the plain size. The pivot is the point of the rectangle (fractions of
+// it, from its bottom left) that sits on the anchors' point of the same fractions, moved by
+// `position`; with the default pivot `position` moves the centre off the anchors' centre.
+// Inside a layout group only `size` counts (the length along the group, or the cell's size);
+// `reserve` keeps the place of a hidden element there, so nothing moves when it shows.
 class UiRect : public Component {
  public:
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 position{0.0f, 0.0f};
   glm::vec2 size{100.0f, 30.0f};
+  bool reserve = false;
+  bool ignoreLayout = false;  // placed by this rectangle even inside a layout group (an overlay)
+  // Another place while the screen is taller than wide (the phone held upright).
+  bool portrait = false;
+  glm::vec2 portraitAnchorMin{0.5f, 0.5f};
+  glm::vec2 portraitAnchorMax{0.5f, 0.5f};
+  glm::vec2 portraitPosition{0.0f, 0.0f};
+  glm::vec2 portraitSize{100.0f, 30.0f};
 
   PixelRect ScreenRect(glm::vec2 screen) const;
+  // This rectangle inside a given parent rectangle; `upright`: the screen is taller than wide.
+  PixelRect Place(const PixelRect& parent, bool upright = false) const;
 };
 
+// Places the shown children of its object one after another: down a column, along a row
+// (`horizontal`), or in a grid of `columns` cells of `cellSize`, inside `padding` with `spacing`
+// between them. A child's own UiRect gives its length along the group and, when narrower, its
+// size across it (centred); without one it stretches across, and takes the length its kind of
+// widget needs (in a row: a share of what is left). In a grid, a child whose UiRect is stretched
+// across (anchors 0 to 1 in x) takes a whole row of its own height. Hidden children take no
+// space unless their UiRect reserves it.
+class LayoutGroup : public Component {
+ public:
+  bool horizontal = false;
+  int columns = 0;  // more than 0: a grid
+  glm::vec2 cellSize{160.0f, 120.0f};
+  float padding = 16.0f;
+  float spacing = 12.0f;
+};
+
+// A screen or dialog drawn as an opaque card: a rounded panel with a soft shadow and its title at
+// the top. A modal panel dims the world and whatever was drawn before it, and while one is open
+// the on-screen controls and world markers are hidden. Without its own UiRect it is centred,
+// `width` reference pixels wide (or the screen less a margin) and as tall as its content.
+class Panel : public Component {
+ public:
+  std::string title;
+  bool modal = true;
+  float width = 560.0f;
+};
+
+// Moves its object's UiRect from `from` to its scene position, and grows it from `fromScale` of
+// its size to the whole, over `duration` seconds of real time after `delay` (eased out), each time
+// the object is shown: a title that drops in, a sun that rises.
+class UiMotion : public Component {
+ public:
+  glm::vec2 from{0.0f, 0.0f};  // offset from the resting position at the start
+  float fromScale = 1.0f;
+  float delay = 0.0f;
+  float duration = 0.6f;
+
+  void OnEnable() override;
+  void OnUpdate() override;
+
+ private:
+  bool captured_ = false;
+  glm::vec2 restPosition_{0.0f}, restSize_{0.0f};
+  double shownAt_ = 0.0;
+};
+
+// A control that sets a graphics quality level: drawn as chosen while that level is set.
+class QualityChoice : public Component {
+ public:
+  int level = 1;
+};
+
+// Keeps its object's label showing `format` with each "{N}" replaced by the text of the Nth
+// source while that source is shown: its label's (drawn or not), or for an object without one
+// the label of its first shown child; a hidden source adds nothing. So a question can name the
+// item and the price other labels show, and a line can name whichever of several is chosen.
+class TextFrom : public Component {
+ public:
+  std::string format;
+  std::vector<Handle<SceneObject>> sources;
+
+  void OnUpdate() override;
+};
+
+// Text inside its rectangle: wrapped to its width and made smaller, down to `minFontSize`, until
+// it fits. `style` "title" draws it in the display font; `icon` names an icon drawn before the
+// text (a coin beside a balance).
 class Label : public Component {
  public:
   std::string text;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   int fontSize = 24;
+  int minFontSize = 14;
+  std::string style;
+  std::string icon;
 
   void SetText(std::string t) { text = std::move(t); }
 };

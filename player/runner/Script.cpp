@@ -36,14 +36,14 @@ std::string Unescape(std::string_view s) {
   return out;
 }
 
-// Splits a list's inside at top-level commas; quotes and nested brackets protect their commas.
-std::vector<std::string_view> SplitItems(std::string_view inner) {
-  std::vector<std::string_view> items;
-  int depth = 0;
+// The one bracket scanner: walks text from `at`, skipping what double quotes hold (with their
+// \ escapes), and calls `bracket(i, c)` for each bracket outside them; it stops when that returns
+// false. Returns whether it ended outside a quoted text.
+template <class F>
+bool ScanBrackets(std::string_view text, std::size_t at, F&& bracket) {
   bool quoted = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < inner.size(); ++i) {
-    char c = inner[i];
+  for (std::size_t i = at; i < text.size(); ++i) {
+    const char c = text[i];
     if (quoted) {
       if (c == '\\')
         ++i;
@@ -51,17 +51,11 @@ std::vector<std::string_view> SplitItems(std::string_view inner) {
         quoted = false;
     } else if (c == '"') {
       quoted = true;
-    } else if (c == '[') {
-      ++depth;
-    } else if (c == ']') {
-      --depth;
-    } else if (c == ',' && depth == 0) {
-      items.push_back(inner.substr(start, i - start));
-      start = i + 1;
+    } else if (c == '[' || c == ']' || c == '{' || c == '}') {
+      if (!bracket(i, c)) return true;
     }
   }
-  items.push_back(inner.substr(start));
-  return items;
+  return !quoted;
 }
 
 }  // namespace
@@ -105,26 +99,16 @@ std::string Tokenize(std::string_view line, std::vector<Token>& out) {
       if (!closed) return "unterminated quoted text";
       if (i < n && !IsSpace(line[i])) return "a quoted text must be followed by a space";
     } else if (line[i] == '[') {
-      std::size_t start = i;
+      const std::size_t start = i;
       int depth = 0;
-      bool quoted = false;
-      for (; i < n; ++i) {
-        char c = line[i];
-        if (quoted) {
-          if (c == '\\')
-            ++i;
-          else if (c == '"')
-            quoted = false;
-        } else if (c == '"') {
-          quoted = true;
-        } else if (c == '[') {
-          ++depth;
-        } else if (c == ']' && --depth == 0) {
-          ++i;
-          break;
-        }
-      }
-      if (depth != 0 || quoted) return "unterminated list";
+      std::size_t end = std::string_view::npos;
+      ScanBrackets(line, i, [&](std::size_t at, char c) {
+        if (c == '[') ++depth;
+        if (c == ']' && --depth == 0) end = at + 1;
+        return end == std::string_view::npos;
+      });
+      if (end == std::string_view::npos) return "unterminated list";
+      i = end;
       t.text = std::string(line.substr(start, i - start));
       if (i < n && !IsSpace(line[i])) return "a list must be followed by a space";
     } else {
@@ -138,41 +122,29 @@ std::string Tokenize(std::string_view line, std::vector<Token>& out) {
 
 int ListDepth(std::string_view text) {
   int depth = 0, deepest = 0;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        quoted = false;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == '[' || c == '{') {
+  ScanBrackets(text, 0, [&](std::size_t, char c) {
+    if (c == '[' || c == '{')
       deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
+    else
       --depth;
-    }
-  }
+    return true;
+  });
   return deepest;
 }
 
 namespace {
 
-Value ParseValueAt(std::string_view text, int depth) {
-  text = Trim(text);
+Value FromNode(const eng::Node& n) {
   Value v;
-  // Deeper lists stay texts: the parser refuses them in scripts, and found values never nest so.
-  if (depth < kMaxListDepth && text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+  if (n.IsSequence() || n.IsMap()) {
     v.list = true;
-    std::string_view inner = text.substr(1, text.size() - 2);
-    if (!Trim(inner).empty())
-      for (std::string_view item : SplitItems(inner))
-        v.items.push_back(ParseValueAt(item, depth + 1));
-  } else if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-    v.text = Unescape(text.substr(1, text.size() - 2));
+    v.map = n.IsMap();
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      if (v.map) v.items.push_back(FromNode(n.key(i)));
+      v.items.push_back(FromNode(v.map ? n.value(i) : n[i]));
+    }
   } else {
-    v.text = std::string(text);
+    v.text = n.text();  // a scalar, or null as written
   }
   return v;
 }
@@ -180,7 +152,21 @@ Value ParseValueAt(std::string_view text, int depth) {
 }  // namespace
 
 Value ParseValue(std::string_view text) {
-  return ParseValueAt(text, 0);
+  text = Trim(text);
+  Value v;
+  // A list is read as YAML's flow form; a list that does not read so stays a text.
+  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+    try {
+      return FromNode(eng::ParseYamlValue(text));
+    } catch (const eng::ParseError&) {
+    }
+  }
+  // Codecs quote a text as it is, without escapes, so only \" and \\ are undone.
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    v.text = Unescape(text.substr(1, text.size() - 2));
+  else
+    v.text = std::string(text);
+  return v;
 }
 
 Value ValueOf(const Token& token) {
@@ -191,7 +177,7 @@ Value ValueOf(const Token& token) {
 }
 
 bool ValuesMatch(const Value& expected, const Value& found) {
-  if (expected.list != found.list) return false;
+  if (expected.list != found.list || expected.map != found.map) return false;
   if (expected.list) {
     if (expected.items.size() != found.items.size()) return false;
     for (std::size_t i = 0; i < expected.items.size(); ++i)

@@ -24,12 +24,15 @@ bool ReadInt(std::string_view s, long long& out);
 // stay one token each; '#' at the start of a token begins a comment. Returns an error text.
 std::string Tokenize(std::string_view line, std::vector<Token>& out);
 
-// A value written in a script or formatted by a codec: a text/number or a list of values.
+// A value written in a script or formatted by a codec: a text/number or a list of values (a
+// mapping is a list of keys and values, matched only by a mapping).
 struct Value {
   bool list = false;
+  bool map = false;
   std::string text;
   std::vector<Value> items;
 };
+// `[...]` is read as a YAML flow list; a quoted text loses its quotes; anything else is a text.
 // Lists nested deeper than kMaxListDepth are refused by the script parser (see ListDepth).
 Value ParseValue(std::string_view text);
 int ListDepth(std::string_view text);  // deepest [ ] or { } nesting, quotes honoured

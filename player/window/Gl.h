@@ -51,7 +51,10 @@ namespace window {
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
-  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)             \
+  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                   \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)
 
 struct GlApi {
 #define FD_GL_MEMBER(type, name) type name = nullptr;

@@ -187,7 +187,7 @@ bool SceneRenderer::Init(const GlApi& gl, std::string* error) {
   if (!lit_.Build(gl, kVertex, kFragment, "", error) ||
       !litShadowed_.Build(gl, kVertex, kFragment, "#define SHADOWS\n", error) ||
       !shadow_.Build(gl, kShadowVertex, kShadowFragment, "", error) ||
-      !sprite_.Build(gl, kSpriteVertex, kSpriteFragment, "", error))
+      !sprite_.Build(gl, kSpriteVertex, kSpriteFragment, "", error) || !models_.Init(gl, error))
     return false;
 
   // The primitives at the sizes scene authors expect: a unit cube, a sphere of diameter 1, a
@@ -475,6 +475,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   viewProjection_ = proj * viewM;
 
   Collect(world, eye, pose);
+  models_.Collect(world, viewProjection_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
@@ -494,6 +495,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     DrawList(shadow_, items_, lightViewProj, false, &lightViewProj, false);
+    models_.DrawDepth(lightViewProj);
     glDisable(GL_POLYGON_OFFSET_FILL);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -520,6 +522,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
   }
   DrawList(lit, items_, viewProjection_, true, nullptr, true);
+  models_.Draw(viewProjection_, kLightDir, shadows ? &lightViewProj : nullptr, shadowTex_);
 
   if (!sprites_.empty()) {
     glEnable(GL_BLEND);

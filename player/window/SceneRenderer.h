@@ -6,6 +6,7 @@
 // The software renderer the player meets most (no GPU) pays for every pixel shaded, so opaque
 // primitives go nearest first (the depth test then rejects what lies behind before shading),
 // lighting is worked out per vertex, and the shadow lookup is compiled in only at quality 3.
+// Models (ModelRenderer) are drawn by the ModelDrawer in the same passes.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "player/window/Gl.h"
+#include "player/window/ModelDrawer.h"
 
 namespace eng {
 class World;
@@ -43,6 +45,9 @@ class SceneRenderer {
   int drawnItems() const { return static_cast<int>(items_.size() + sprites_.size()); }
   int spritesDrawn() const { return static_cast<int>(sprites_.size()); }
   int spriteTextures() const { return static_cast<int>(textures_.size()); }
+  // The last frame's model draw calls and the instances they drew.
+  int modelDrawCalls() const { return models_.drawCalls(); }
+  int modelInstances() const { return models_.instances(); }
 
  private:
   struct Mesh {
@@ -79,6 +84,7 @@ class SceneRenderer {
   void EnsureLowRes(int width, int height);
 
   const GlApi* gl_ = nullptr;
+  ModelDrawer models_;
   Program lit_, litShadowed_, shadow_, sprite_;
   std::vector<Mesh> meshes_;
   std::vector<Item> items_, sprites_;

@@ -1,5 +1,9 @@
 #include "player/window/Synth.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +32,19 @@ std::vector<float> Synth::Render(const std::string& clip, bool loop) {
   const unsigned h = Hash(clip);
   std::vector<float> out;
   auto length = [&](float seconds) { out.assign(static_cast<std::size_t>(seconds * kRate), 0.0f); };
-  if (clip == "click") {
+  if (clip == "sting") {
+    // A bright rising chord, note by note, for the title.
+    static constexpr float kNotes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    length(1.2f);
+    for (int n = 0; n < 4; ++n) {
+      const std::size_t from = static_cast<std::size_t>(n * 0.12f * kRate);
+      for (std::size_t i = from; i < out.size(); ++i) {
+        const float t = static_cast<float>(i - from) / kRate;
+        const float env = std::min(1.0f, t * 120.0f) * std::exp(-t * 3.0f);
+        out[i] += 0.16f * env * (Tone(kNotes[n], t) + 0.25f * Tone(kNotes[n] * 2.0f, t));
+      }
+    }
+  } else if (clip == "click") {
     length(0.06f);
     for (std::size_t i = 0; i < out.size(); ++i) {
       const float t = static_cast<float>(i) / kRate;
@@ -65,7 +81,29 @@ std::vector<float> Synth::Render(const std::string& clip, bool loop) {
   return out;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+namespace {
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the ALSA library prints some nine lines of its configuration errors while
+// SDL looks for a device; our one-line notice says all of it. SDL loads the same library, so a
+// handler set here silences it there.
+void SilenceAlsa() {
+  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    set(&QuietAlsa);
+}
+}  // namespace
+#else
+namespace {
+void SilenceAlsa() {}
+}  // namespace
+#endif
+
 std::string Synth::Open() {
+  SilenceAlsa();
   std::string note;
   auto start = [&](const char* driver) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -111,12 +149,21 @@ void Synth::Update(eng::World& world) {
         want.push_back({reinterpret_cast<std::uintptr_t>(a), a->playCount, &Clip(a->clip, a->loop),
                         0, std::clamp(a->volume, 0.0f, 1.0f), a->loop});
   });
-  if (!device_) return;
+  if (!device_) {
+    effects_.clear();
+    return;
+  }
   SDL_LockAudioDevice(device_);
   for (Voice& v : want)
     for (const Voice& old : voices_)
       if (old.source == v.source && old.playCount == v.playCount && old.samples == v.samples)
         v.at = old.at;  // still the same play: carry on where it was
+  // The player's own sounds play out once; their identities are odd, so no source has them.
+  for (const Voice& old : voices_)
+    if ((old.source & 1u) && old.at < old.samples->size()) want.push_back(old);
+  for (const std::string& clip : effects_)
+    want.push_back({(++effectCount_ << 1) | 1u, 0, &Clip(clip, false), 0, 0.35f, false});
+  effects_.clear();
   voices_ = std::move(want);
   SDL_UnlockAudioDevice(device_);
 }

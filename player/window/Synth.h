@@ -29,6 +29,9 @@ class Synth {
   std::string Open();
   // Starts and stops voices to match the playing sources.
   void Update(eng::World& world);
+  // Plays a clip once, apart from the game's sources (a button's click under the pointer); it
+  // starts at the next Update.
+  void Play(const std::string& clip) { effects_.push_back(clip); }
   // The samples a clip name sounds like (mono, kRate per second, -1..1).
   static std::vector<float> Render(const std::string& clip, bool loop);
   std::size_t voices() const { return voices_.size(); }
@@ -49,6 +52,8 @@ class Synth {
   bool subsystem_ = false;
   std::map<std::pair<std::string, bool>, std::vector<float>> clips_;
   std::vector<Voice> voices_;  // shared with the mixer, under the device lock
+  std::vector<std::string> effects_;
+  std::uintptr_t effectCount_ = 0;
 };
 
 }  // namespace window

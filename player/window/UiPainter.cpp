@@ -5,13 +5,36 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 
+#include "engine/app/Application.h"
 #include "engine/core/World.h"
+#include "engine/kits/CutscenePlayer.h"
+#include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/ui/Ui.h"
+#include "player/window/Icons.h"
 
 namespace window {
 
 namespace {
+
+constexpr const char* kTextFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDisplayFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+constexpr float kFontPixels = 40.0f;
+constexpr float kTitleBand = 64.0f;  // reference pixels a panel's title takes
+
+// The skin's colours.
+const unsigned kPanel = IM_COL32(33, 43, 68, 255);
+const unsigned kPanelEdge = IM_COL32(86, 112, 170, 255);
+const unsigned kTitle = IM_COL32(255, 214, 102, 255);
+const unsigned kButton = IM_COL32(56, 126, 224, 255);
+const unsigned kButtonTop = IM_COL32(88, 156, 240, 255);
+const unsigned kHover = IM_COL32(84, 156, 248, 255);
+const unsigned kPressed = IM_COL32(34, 92, 176, 255);
+const unsigned kDisabled = IM_COL32(78, 84, 100, 255);
+const unsigned kChosen = IM_COL32(236, 160, 40, 255);
 
 unsigned Rgba(const glm::vec4& c, float alpha = 1.0f) {
   auto b = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -32,6 +55,19 @@ bool Shown(const eng::SceneObject& o) {
   return o.activeInHierarchy() && !o.GetComponent<eng::Canvas>();
 }
 
+// Children a layout group places: the shown ones, and the hidden ones that keep their place.
+bool Free(const eng::SceneObject& o) {
+  auto* r = o.GetComponent<eng::UiRect>();
+  return r && r->ignoreLayout;
+}
+
+bool Placed(const eng::SceneObject& o) {
+  if (o.GetComponent<eng::Canvas>() || Free(o)) return false;
+  if (o.activeSelf()) return true;
+  auto* r = o.GetComponent<eng::UiRect>();
+  return r && r->reserve;
+}
+
 std::vector<eng::SceneObject*> ShownChildren(const eng::SceneObject& o) {
   std::vector<eng::SceneObject*> out;
   for (const auto& c : o.children())
@@ -39,24 +75,79 @@ std::vector<eng::SceneObject*> ShownChildren(const eng::SceneObject& o) {
   return out;
 }
 
-bool LabelBelow(const eng::SceneObject& o) {
-  for (const auto& c : o.children())
-    if (c->activeInHierarchy() && c->GetComponent<eng::Label>()) return true;
-  return false;
-}
-
-// A fixed hue per sprite name, so sprites without art still read apart.
+// A fixed hue per sprite name, so images without art still read apart.
 glm::vec4 SpriteTint(const std::string& sprite) {
   unsigned h = 2166136261u;
   for (char ch : sprite) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
   if (sprite.find("yellow") != std::string::npos || sprite.find("coin") != std::string::npos)
     return {0.98f, 0.8f, 0.2f, 1.0f};
   if (sprite.find("white") != std::string::npos) return {0.92f, 0.92f, 0.95f, 1.0f};
+  if (sprite.find("fill") != std::string::npos) return {0.36f, 0.8f, 0.45f, 1.0f};
   return {0.35f + (h & 0xff) / 512.0f, 0.35f + ((h >> 8) & 0xff) / 512.0f,
           0.35f + ((h >> 16) & 0xff) / 512.0f, 1.0f};
 }
 
+// A soft shadow: a few widening rounded rectangles, faint to fainter.
+void Shadow(ImDrawList& list, Box b, float round, float spread, float drop) {
+  for (int i = 3; i >= 1; --i) {
+    const float g = spread * static_cast<float>(i) / 3.0f;
+    list.AddRectFilled(ImVec2(b.min.x - g, b.min.y - g + drop),
+                       ImVec2(b.max.x + g, b.max.y + g + drop),
+                       IM_COL32(0, 0, 0, 28 + (3 - i) * 18), round + g);
+  }
+}
+
+// How many of a grid's columns fit across `width` (at least one).
+int GridColumns(const eng::LayoutGroup& g, float width, float scale) {
+  const float gap = g.spacing * scale, cell = g.cellSize.x * scale;
+  const int fit = std::max(1, static_cast<int>((width + gap) / (cell + gap)));
+  return std::min(g.columns, fit);
+}
+
+bool WholeRow(const eng::SceneObject& o) {
+  auto* r = o.GetComponent<eng::UiRect>();
+  return r && r->anchorMin.x == 0.0f && r->anchorMax.x == 1.0f;
+}
+
+// Walks a grid's cells in order: `at` from the grid's top left, `size` with x < 0 for a whole row.
+template <class F>
+void GridCells(const std::vector<eng::SceneObject*>& items, int cols, glm::vec2 cell, float gap,
+               float scale, F&& each) {
+  int col = 0;
+  float y = 0.0f;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (WholeRow(*items[i])) {
+      if (col > 0) y += cell.y + gap, col = 0;
+      auto* r = items[i]->GetComponent<eng::UiRect>();
+      const float h = r->size.y > 0.0f ? r->size.y * scale : cell.y;
+      each(i, glm::vec2(0.0f, y), glm::vec2(-1.0f, h));
+      y += h + gap;
+      continue;
+    }
+    each(i, glm::vec2(static_cast<float>(col) * (cell.x + gap), y), cell);
+    if (++col == cols) col = 0, y += cell.y + gap;
+  }
+}
+
+bool Is(const eng::SceneObject* a, const eng::SceneObject& b) {
+  return a == &b;
+}
+
 }  // namespace
+
+UiFonts UiFonts::Load(ImFontAtlas& atlas, std::string* note) {
+  UiFonts f;
+  if (std::filesystem::exists(kTextFont)) f.text = atlas.AddFontFromFileTTF(kTextFont, kFontPixels);
+  if (!f.text) {
+    if (note)
+      *note += std::string("the UI font ") + kTextFont + " is missing; using the built-in one";
+    f.text = atlas.AddFontDefault();
+  }
+  if (std::filesystem::exists(kDisplayFont))
+    f.display = atlas.AddFontFromFileTTF(kDisplayFont, kFontPixels);
+  if (!f.display) f.display = f.text;
+  return f;
+}
 
 std::string UiPainter::Caption(const std::string& name) {
   std::string base = name;
@@ -82,69 +173,211 @@ void UiPainter::Text(ImDrawList& list, glm::vec2 center, float size, unsigned co
                      const std::string& text, float maxWidth) const {
   if (text.empty()) return;
   const float wrap = maxWidth > 0.0f ? maxWidth : 0.0f;
-  ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+  ImVec2 extent = fonts_.text->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
   glm::vec2 at = center - glm::vec2(extent.x, extent.y) * 0.5f;
-  list.AddText(font_, size, V(at), color, text.c_str(), nullptr, wrap);
+  list.AddText(fonts_.text, size, V(at), color, text.c_str(), nullptr, wrap);
 }
 
-Box UiPainter::RectOf(eng::SceneObject& o) const {
-  const glm::vec2 reference = window_ / scale_;
-  eng::PixelRect r = o.GetComponent<eng::UiRect>()->ScreenRect(reference);
-  // Bottom-left origin, y up, reference pixels -> top-left origin, y down, window pixels.
-  return Box{{r.min.x * scale_, (reference.y - r.max.y) * scale_},
-             {r.max.x * scale_, (reference.y - r.min.y) * scale_}};
+Box UiPainter::Joystick() const {
+  const float r = 80.0f * scale_;
+  const glm::vec2 c{130.0f * scale_, window_.y - 130.0f * scale_};
+  return Box{c - glm::vec2(r), c + glm::vec2(r)};
 }
 
-float UiPainter::Height(eng::SceneObject& o) const {
-  float h = 30.0f;
-  if (o.GetComponent<eng::Button>()) {
-    h = 52.0f;
-  } else if (o.GetComponent<eng::Slider>()) {
-    h = 44.0f;
-  } else if (o.GetComponent<eng::Scrollbar>()) {
-    h = 24.0f;
-  } else if (auto* label = o.GetComponent<eng::Label>()) {
-    const int lines =
-        1 + static_cast<int>(std::count(label->text.begin(), label->text.end(), '\n'));
-    h = static_cast<float>(label->fontSize) * 1.35f * static_cast<float>(lines);
-  } else if (o.GetComponent<eng::Image>()) {
-    h = 56.0f;
-  } else if (!HasWidget(o)) {
-    float row = 0.0f;
-    for (eng::SceneObject* c : ShownChildren(o)) row = std::max(row, Height(*c) / scale_);
-    if (row > 0.0f) h = std::max(row, 40.0f);
+void UiPainter::FitText(ImDrawList& list, eng::SceneObject& o, Box area, float size, float minSize,
+                        unsigned color, const std::string& text, ImFont* font, bool left) {
+  if (text.empty()) return;
+  const float width = std::max(1.0f, area.size().x);
+  float s = size;
+  ImVec2 extent = font->CalcTextSizeA(s, FLT_MAX, width, text.c_str());
+  // Shrinks in steps of a tenth until it fits its rectangle (or reaches its smallest size).
+  while ((extent.y > area.size().y + 0.5f || extent.x > width + 0.5f) && s > minSize) {
+    s = std::max(minSize, s * 0.9f);
+    extent = font->CalcTextSizeA(s, FLT_MAX, width, text.c_str());
   }
-  return h * scale_;
+  const bool cut = extent.y > area.size().y + 0.5f || extent.x > width + 0.5f;
+  glm::vec2 at{left ? area.min.x : area.center().x - extent.x * 0.5f,
+               area.center().y - extent.y * 0.5f};
+  if (cut) at.y = area.min.y;
+  list.PushClipRect(V(area.min), V(area.max), true);
+  // Wrapped lines are centred one by one.
+  const char* p = text.c_str();
+  const char* end = p + text.size();
+  float y = at.y;
+  while (p < end) {
+    const char* lineEnd = font->CalcWordWrapPositionA(s / font->FontSize, p, end, width);
+    if (lineEnd == p) lineEnd = p + 1;
+    const char* stop = lineEnd;
+    while (stop > p && (stop[-1] == ' ' || stop[-1] == '\n')) --stop;
+    const char* nl =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+    if (nl) stop = nl, lineEnd = nl + 1;
+    const ImVec2 line = font->CalcTextSizeA(s, FLT_MAX, 0.0f, p, stop);
+    const float x = left ? area.min.x : area.center().x - line.x * 0.5f;
+    list.AddText(font, s, ImVec2(x, y), color, p, stop);
+    y += s;
+    p = lineEnd;
+    while (p < end && *p == ' ') ++p;
+  }
+  list.PopClipRect();
+  DrawnText t;
+  t.object = o.handle();
+  t.panel = place_.panel;
+  for (const eng::SceneObject* up = &o; up; up = up->parent()) {
+    if (up->GetComponent<eng::Button>()) {
+      t.labels = up->handle();
+      break;
+    }
+    if (up->GetComponent<eng::Panel>() || up->GetComponent<eng::LayoutGroup>()) break;
+  }
+  t.area = area;
+  t.box = Box{at, at + glm::vec2(extent.x, std::min(extent.y, area.size().y))};
+  t.text = text;
+  t.cut = cut;
+  t.fallback = place_.fallback;
+  t.order = order_++;
+  texts_.push_back(std::move(t));
+}
+
+Box UiPainter::RectIn(eng::SceneObject& o, Box parent) const {
+  auto* rect = o.GetComponent<eng::UiRect>();
+  // Window (top-left, y down) -> the rectangle's own frame (bottom-left, y up), in reference
+  // pixels, and back.
+  eng::PixelRect p{{parent.min.x / scale_, (window_.y - parent.max.y) / scale_},
+                   {parent.max.x / scale_, (window_.y - parent.min.y) / scale_}};
+  eng::PixelRect r = rect->Place(p, window_.y > window_.x);
+  return Box{{r.min.x * scale_, window_.y - r.max.y * scale_},
+             {r.max.x * scale_, window_.y - r.min.y * scale_}};
+}
+
+float UiPainter::TextHeight(const eng::Label& label, float width) const {
+  ImFont* font = label.style == "title" ? fonts_.display : fonts_.text;
+  const float size = static_cast<float>(label.fontSize) * scale_;
+  const float iconW = label.icon.empty() ? 0.0f : size * 1.2f;
+  const ImVec2 e = font->CalcTextSizeA(size, FLT_MAX, std::max(1.0f, width - iconW - 8 * scale_),
+                                       label.text.empty() ? " " : label.text.c_str());
+  return e.y + 10.0f * scale_;
+}
+
+float UiPainter::GroupLength(eng::SceneObject& o, int axis, float cross) const {
+  auto* g = o.GetComponent<eng::LayoutGroup>();
+  const float pad = g ? g->padding * scale_ : 0.0f;
+  const float gap = g ? g->spacing * scale_ : 10.0f * scale_;
+  std::vector<eng::SceneObject*> items;
+  for (const auto& c : o.children())
+    if (g ? Placed(*c) : Shown(*c)) items.push_back(c.get());
+  if (items.empty()) return 0.0f;
+  const float inner = std::max(1.0f, cross - 2.0f * pad);
+  if (g && g->columns > 0) {
+    const glm::vec2 cell = g->cellSize * scale_;
+    const int cols = GridColumns(*g, inner, scale_);
+    if (axis == 0) return 2.0f * pad + static_cast<float>(cols) * (cell.x + gap) - gap;
+    float y = 0.0f;
+    GridCells(items, cols, cell, gap, scale_,
+              [&](std::size_t, glm::vec2 at, glm::vec2 size) { y = std::max(y, at.y + size.y); });
+    return 2.0f * pad + y;
+  }
+  const bool along = g && !g->horizontal ? axis == 1 : (g ? axis == 0 : axis == 0);
+  float total = 0.0f;
+  if (along) {
+    for (eng::SceneObject* c : items) total += Length(*c, axis, inner) + gap;
+    total -= gap;
+  } else {
+    const float each =
+        (inner - gap * static_cast<float>(items.size() - 1)) / static_cast<float>(items.size());
+    for (eng::SceneObject* c : items) total = std::max(total, Length(*c, axis, each));
+  }
+  return total + 2.0f * pad;
+}
+
+float UiPainter::Length(eng::SceneObject& o, int axis, float cross) const {
+  if (auto* r = o.GetComponent<eng::UiRect>(); r && r->size[axis] > 0.0f)
+    return r->size[axis] * scale_;
+  if (axis == 0) {
+    if (o.GetComponent<eng::LayoutGroup>() && !HasWidget(o)) return GroupLength(o, 0, cross);
+    return 0.0f;  // shares the row
+  }
+  float h = 0.0f;
+  if (o.GetComponent<eng::Button>())
+    h = 56.0f * scale_;
+  else if (o.GetComponent<eng::Slider>())
+    h = 48.0f * scale_;
+  else if (o.GetComponent<eng::Scrollbar>())
+    h = 22.0f * scale_;
+  else if (auto* label = o.GetComponent<eng::Label>())
+    h = TextHeight(*label, cross);
+  else if (o.GetComponent<eng::Image>())
+    h = 56.0f * scale_;
+  else if (o.GetComponent<eng::Panel>())
+    h = kTitleBand * scale_ + GroupLength(o, 1, cross);
+  else
+    h = GroupLength(o, 1, cross);
+  return h;
 }
 
 void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
                      const eng::SceneObject* hover, const eng::SceneObject* held) {
   drawn_.clear();
-  cards_ = 0;
+  texts_.clear();
+  panels_.clear();
+  order_ = 0;
+  controlOverlay_ = markers_ = false;
   scrollbars_.clear();
   nextShown_.clear();
   window_ = windowSize;
-  scale_ = std::max(0.25f, windowSize.y / kReferenceHeight);
   hover_ = hover;
   held_ = held;
+  quality_ = world.app().qualityLevel();
   struct Layer {
     int order;
     std::size_t seq;
     eng::SceneObject* root;
+    eng::Canvas* canvas;
   };
   std::vector<Layer> layers;
+  bool panelOpen = false, cutscene = false;
   world.ForEachActive([&](eng::SceneObject& o) {
     auto* canvas = o.GetComponent<eng::Canvas>();
     if (canvas && canvas->enabled() && eng::ShownOnCanvas(o))
-      layers.push_back({canvas->sortOrder, layers.size(), &o});
+      layers.push_back({canvas->sortOrder, layers.size(), &o, canvas});
     for (eng::Scrollbar* bar : o.GetComponents<eng::Scrollbar>())
       if (bar->enabled() && bar->content) scrollbars_.push_back(bar);
+    if (auto* p = o.GetComponent<eng::Panel>(); p && p->enabled() && eng::ShownOnCanvas(o))
+      panelOpen = true;
+    if (auto* c = o.GetComponent<eng::CutscenePlayer>(); c && c->enabled() && c->isPlaying())
+      cutscene = true;
+    if (canvas && canvas->enabled() && o.name().ends_with("Controls") && eng::ShownOnCanvas(o))
+      controlOverlay_ = true;
+    if (auto* nav = o.GetComponent<eng::NavigationMarkerSystem>();
+        nav && nav->enabled() && nav->tracking)
+      markers_ = true;
   });
+  controlsUsable_ = !panelOpen && !cutscene;
+  // The scale of the first top-level canvas serves the player's own overlays too.
+  const eng::CanvasScaler standard;
+  auto scaleOf = [&](const eng::SceneObject& root) {
+    auto* scaler = root.GetComponent<eng::CanvasScaler>();
+    return (scaler && scaler->enabled() ? *scaler : standard).ScaleFor(windowSize);
+  };
+  scale_ = standard.ScaleFor(windowSize);
+  for (const Layer& layer : layers)
+    if (!layer.root->parent() || !eng::CanvasOf(*layer.root->parent())) {
+      scale_ = scaleOf(*layer.root);
+      break;
+    }
   std::stable_sort(layers.begin(), layers.end(),
                    [](const Layer& a, const Layer& b) { return a.order < b.order; });
   for (const Layer& layer : layers) {
+    const bool control = layer.root->name().ends_with("Controls");
+    if (control && !controlsUsable_) continue;
+    const eng::SceneObject* top = layer.root;
+    for (eng::SceneObject* up = layer.root->parent(); up; up = up->parent())
+      if (up->GetComponent<eng::Canvas>()) top = up;
+    scale_ = scaleOf(*top);
+    place_ = Place{};
+    place_.control = control;
     Box box{{0.0f, 0.0f}, windowSize};
-    if (layer.root->GetComponent<eng::UiRect>()) box = RectOf(*layer.root);
+    if (layer.root->GetComponent<eng::UiRect>()) box = RectIn(*layer.root, box);
     Node(list, *layer.root, box, 0);
   }
   shown_.swap(nextShown_);
@@ -159,18 +392,21 @@ eng::Scrollbar* UiPainter::ScrollbarFor(const eng::SceneObject& content) const {
 void UiPainter::Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrollbar& bar, Box view,
                          int depth) {
   const std::vector<eng::SceneObject*> cells = ShownChildren(content);
-  const float gap = 10.0f * scale_;
+  auto* g = content.GetComponent<eng::LayoutGroup>();
+  const float gap = (g ? g->spacing : 10.0f) * scale_;
   const bool vertical = bar.vertical;
   const int axis = vertical ? 1 : 0;
   const float viewLength = view.size()[axis];
-  // Across a row each cell keeps a width a caption fits in; down a column, its own height.
+  // Across a row each cell keeps a width its caption fits in (the group's cell size when it has
+  // one); down a column, its own height.
+  const float minCell = (g && g->cellSize.x > 0.0f ? g->cellSize.x : 150.0f) * scale_;
   std::vector<float> lengths;
   const float even = cells.empty() ? 0.0f
                                    : (viewLength - gap * static_cast<float>(cells.size() - 1)) /
                                          static_cast<float>(cells.size());
   float total = 0.0f;
   for (eng::SceneObject* c : cells) {
-    lengths.push_back(vertical ? Height(*c) : std::max(even, 150.0f * scale_));
+    lengths.push_back(vertical ? Length(*c, 1, view.size().x) : std::max(even, minCell));
     total += lengths.back() + gap;
   }
   total = std::max(0.0f, total - gap);
@@ -179,8 +415,9 @@ void UiPainter::Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrol
                           total > viewLength && total > 0.0f ? viewLength / total : 1.0f);
 
   drawn_.push_back({bar.object().handle(), WidgetKind::ScrollView, view, vertical, 0.0f,
-                    std::max(0.0f, total - viewLength)});
-  const std::size_t first = drawn_.size();
+                    std::max(0.0f, total - viewLength), place_.panel, place_.fallback,
+                    place_.control, false, order_++});
+  const std::size_t first = drawn_.size(), firstText = texts_.size();
   list.PushClipRect(V(view.min), V(view.max), true);
   float at = view.min[axis] - offset;
   for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -192,89 +429,193 @@ void UiPainter::Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrol
     Node(list, *cells[k], cell, depth + 1);
   }
   list.PopClipRect();
-  // Only the visible part of a widget takes the pointer.
+  // Only the visible part of a widget takes the pointer; texts scrolled partly out of view are
+  // the list's business, not a fault of their own.
   std::size_t keep = first;
   for (std::size_t i = first; i < drawn_.size(); ++i) {
     Box b = drawn_[i].box;
     b.min = glm::max(b.min, view.min);
     b.max = glm::min(b.max, view.max);
     if (b.min.x >= b.max.x || b.min.y >= b.max.y) continue;
+    drawn_[i].clipped =
+        drawn_[i].clipped || b.min != drawn_[i].box.min || b.max != drawn_[i].box.max;
     drawn_[i].box = b;
     drawn_[keep++] = drawn_[i];
   }
   drawn_.resize(keep);
+  std::size_t keepText = firstText;
+  for (std::size_t i = firstText; i < texts_.size(); ++i) {
+    DrawnText& t = texts_[i];
+    if (t.box.min.x < view.min.x || t.box.max.x > view.max.x || t.box.min.y < view.min.y ||
+        t.box.max.y > view.max.y)
+      continue;
+    if (keepText != i) texts_[keepText] = std::move(t);
+    ++keepText;
+  }
+  texts_.resize(keepText);
+}
+
+Box UiPainter::PanelBox(eng::SceneObject& o) const {
+  auto* panel = o.GetComponent<eng::Panel>();
+  const float margin = 16.0f * scale_;
+  const float width = std::min(panel->width * scale_, window_.x - 2.0f * margin);
+  const float height = std::min(Length(o, 1, width), window_.y - 2.0f * margin);
+  const glm::vec2 c = window_ * 0.5f;
+  return Box{c - glm::vec2(width, height) * 0.5f, c + glm::vec2(width, height) * 0.5f};
+}
+
+void UiPainter::PanelCard(ImDrawList& list, eng::SceneObject& o, Box box) {
+  auto* panel = o.GetComponent<eng::Panel>();
+  if (panel->modal) list.AddRectFilled(ImVec2(0, 0), V(window_), IM_COL32(6, 10, 20, 150));
+  const float round = 18.0f * scale_;
+  Shadow(list, box, round, 14.0f * scale_, 6.0f * scale_);
+  list.AddRectFilled(V(box.min), V(box.max), kPanel, round);
+  // A lighter band behind the title.
+  if (!panel->title.empty())
+    list.AddRectFilled(V(box.min), ImVec2(box.max.x, box.min.y + kTitleBand * scale_),
+                       IM_COL32(44, 58, 92, 255), round, ImDrawFlags_RoundCornersTop);
+  list.AddRect(V(box.min), V(box.max), kPanelEdge, round, 0, 2.0f * scale_);
+  panels_.push_back({o.handle(), box, panel->modal, order_++});
+  place_.panel = o.handle();
+  if (!panel->title.empty()) {
+    Box title{{box.min.x + 20 * scale_, box.min.y + 6 * scale_},
+              {box.max.x - 20 * scale_, box.min.y + kTitleBand * scale_}};
+    FitText(list, o, title, 34.0f * scale_, 20.0f * scale_, kTitle, panel->title, fonts_.display);
+  }
 }
 
 void UiPainter::Node(ImDrawList& list, eng::SceneObject& o, Box box, int depth) {
+  const Place saved = place_;
+  Box content = box;
+  if (auto* panel = o.GetComponent<eng::Panel>(); panel && panel->enabled()) {
+    PanelCard(list, o, box);
+    if (!panel->title.empty()) content.min.y += kTitleBand * scale_;
+  }
   Widgets(list, o, box);
   if (eng::Scrollbar* bar = ScrollbarFor(o)) {
     Scrolled(list, o, *bar, box, depth);
-    return;
-  }
-  std::vector<eng::SceneObject*> flow;
-  for (eng::SceneObject* c : ShownChildren(o)) {
-    if (c->GetComponent<eng::UiRect>()) {
-      Node(list, *c, RectOf(*c), depth + 1);
-    } else if (depth == 0 && !HasWidget(*c) && !c->children().empty()) {
-      // A screen of the canvas takes the whole canvas; one over another dims what lies below.
-      if (cards_ > 0) list.AddRectFilled(V(box.min), V(box.max), IM_COL32(0, 0, 0, 140));
-      Node(list, *c, box, 1);
-    } else if (depth == 0 && !HasWidget(*c) && c->children().empty()) {
-      continue;  // an empty marker straight on a canvas (a blank overlay) shows nothing
-    } else
-      flow.push_back(c);
-  }
-  if (flow.empty()) return;
-  if (HasWidget(o)) {
-    // Markers under a widget (a lock on a level button) show as small tags along its foot.
-    const float w = box.size().x / static_cast<float>(flow.size());
-    for (std::size_t i = 0; i < flow.size(); ++i) {
-      Box tag{{box.min.x + w * static_cast<float>(i), box.max.y - 16.0f * scale_},
-              {box.min.x + w * static_cast<float>(i + 1), box.max.y}};
-      Node(list, *flow[i], tag, depth + 1);
+  } else if (auto* g = o.GetComponent<eng::LayoutGroup>(); g && g->enabled()) {
+    Group(list, o, content, depth);
+    for (eng::SceneObject* c : ShownChildren(o))
+      if (Free(*c)) Node(list, *c, RectIn(*c, content), depth + 1);
+  } else {
+    std::vector<eng::SceneObject*> flow;
+    for (eng::SceneObject* c : ShownChildren(o)) {
+      if (c->GetComponent<eng::UiRect>())
+        Node(list, *c, RectIn(*c, content), depth + 1);
+      else if (c->GetComponent<eng::Panel>())
+        Node(list, *c, PanelBox(*c), depth + 1);
+      else if (depth == 0 && !HasWidget(*c) && c->children().empty())
+        continue;  // an empty marker straight on a canvas (a blank overlay) shows nothing
+      else if (HasWidget(o) && !HasWidget(*c) && c->children().empty())
+        continue;  // a marker inside a widget without a place of its own
+      else
+        flow.push_back(c);
     }
+    if (!flow.empty()) {
+      if (HasWidget(o) && flow.size() == 1 && !ScrollbarFor(*flow[0])) {
+        // A widget's one child (its label) fills it.
+        Node(list, *flow[0], box, depth + 1);
+      } else {
+        place_.fallback = true;
+        Flow(list, flow, content, depth);
+      }
+    }
+  }
+  place_ = saved;
+}
+
+void UiPainter::Group(ImDrawList& list, eng::SceneObject& o, Box box, int depth) {
+  auto* g = o.GetComponent<eng::LayoutGroup>();
+  const float pad = g->padding * scale_, gap = g->spacing * scale_;
+  Box inner{box.min + glm::vec2(pad), box.max - glm::vec2(pad)};
+  std::vector<eng::SceneObject*> items;
+  for (const auto& c : o.children())
+    if (Placed(*c)) items.push_back(c.get());
+  if (items.empty()) return;
+  auto place = [&](eng::SceneObject& c, Box cell) {
+    if (!c.activeInHierarchy()) return;  // a reserved place
+    if (auto* r = c.GetComponent<eng::UiRect>(); r) {
+      // Narrower than the cell: centred across the group at its own size.
+      const int across = g->horizontal ? 1 : 0;
+      const float want = r->size[across] * scale_;
+      if (g->columns == 0 && want > 0.0f && want < cell.size()[across]) {
+        const float mid = cell.center()[across];
+        cell.min[across] = mid - want * 0.5f;
+        cell.max[across] = mid + want * 0.5f;
+      }
+    }
+    Node(list, c, cell, depth + 1);
+  };
+  if (g->columns > 0) {
+    const glm::vec2 cell = g->cellSize * scale_;
+    const int cols = GridColumns(*g, inner.size().x, scale_);
+    const float rowWidth = static_cast<float>(cols) * (cell.x + gap) - gap;
+    const glm::vec2 origin{inner.center().x - rowWidth * 0.5f, inner.min.y};
+    GridCells(items, cols, cell, gap, scale_, [&](std::size_t i, glm::vec2 at, glm::vec2 size) {
+      if (size.x < 0.0f) size.x = rowWidth;
+      place(*items[i], Box{origin + at, origin + at + size});
+    });
     return;
   }
-  Flow(list, flow, box, depth, depth == 1, depth == 1 ? Caption(o.name()) : "");
+  const int axis = g->horizontal ? 0 : 1;
+  const float avail = inner.size()[axis];
+  const float cross = inner.size()[1 - axis];
+  std::vector<float> lengths;
+  float fixed = 0.0f;
+  int flexible = 0;
+  for (eng::SceneObject* c : items) {
+    lengths.push_back(Length(*c, axis, axis == 1 ? cross : cross));
+    fixed += lengths.back();
+    if (lengths.back() <= 0.0f) ++flexible;
+  }
+  const float gaps = gap * static_cast<float>(items.size() - 1);
+  float share = 0.0f, squeeze = 1.0f;
+  if (flexible > 0)
+    share = std::max(0.0f, (avail - fixed - gaps) / static_cast<float>(flexible));
+  else if (fixed + gaps > avail && fixed > 0.0f)
+    squeeze = std::max(0.1f, (avail - gaps) / fixed);
+  float total = gaps;
+  for (float& l : lengths) {
+    l = l <= 0.0f ? share : l * squeeze;
+    total += l;
+  }
+  // A column starts at the top; a row is centred.
+  float at = axis == 1 ? inner.min.y : inner.center().x - total * 0.5f;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Box cell = inner;
+    cell.min[axis] = at;
+    cell.max[axis] = at + lengths[i];
+    at += lengths[i] + gap;
+    place(*items[i], cell);
+  }
 }
 
 void UiPainter::Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& items, Box area,
-                     int depth, bool card, const std::string& title) {
+                     int depth) {
   const float gap = 10.0f * scale_;
-  const float titleH = title.empty() ? 0.0f : 40.0f * scale_;
+  const float width = std::min(area.size().x - 2.0f * gap, 460.0f * scale_);
   std::vector<float> heights;
-  float total = titleH;
+  float total = 0.0f;
   for (eng::SceneObject* item : items) {
-    heights.push_back(Height(*item));
-    total += heights.back() + gap;
+    float h = Length(*item, 1, width);
+    if (h <= 0.0f) h = 40.0f * scale_;
+    heights.push_back(h);
+    total += h + gap;
   }
   total -= gap;
   const float avail = area.size().y - 2.0f * gap;
   const float squeeze = total > avail && total > 0.0f ? avail / total : 1.0f;
-  const float width =
-      std::min(area.size().x - 2.0f * gap, (depth <= 1 ? 460.0f : 10000.0f) * scale_);
   const float x0 = area.center().x - width * 0.5f;
   float y = area.center().y - total * squeeze * 0.5f;
-  if (card) {
-    ++cards_;
-    Box back{{x0 - 2.0f * gap, y - 2.0f * gap},
-             {x0 + width + 2.0f * gap, y + total * squeeze + 2.0f * gap}};
-    list.AddRectFilled(V(back.min), V(back.max), IM_COL32(18, 24, 38, 215), 14.0f * scale_);
-    list.AddRect(V(back.min), V(back.max), IM_COL32(120, 150, 210, 160), 14.0f * scale_, 0,
-                 2.0f * scale_);
-  }
-  if (!title.empty()) {
-    Text(list, {area.center().x, y + titleH * squeeze * 0.5f}, 30.0f * scale_ * squeeze,
-         IM_COL32(170, 200, 255, 255), title);
-    y += titleH * squeeze;
-  }
   for (std::size_t i = 0; i < items.size(); ++i) {
     eng::SceneObject& item = *items[i];
     const float h = heights[i] * squeeze;
     Box row{{x0, y}, {x0 + width, y + h}};
     if (eng::Scrollbar* bar = ScrollbarFor(item)) {
       Scrolled(list, item, *bar, row, depth + 1);
-    } else if (!HasWidget(item) && !item.children().empty()) {
+    } else if (!HasWidget(item) && !item.children().empty() &&
+               !item.GetComponent<eng::LayoutGroup>()) {
       // A group without widgets of its own: its members side by side.
       std::vector<eng::SceneObject*> cells = ShownChildren(item);
       const float w = (width - gap * static_cast<float>(cells.size() - 1)) /
@@ -282,11 +623,11 @@ void UiPainter::Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& ite
       for (std::size_t k = 0; k < cells.size(); ++k) {
         const float cx = x0 + (w + gap) * static_cast<float>(k);
         Box cell{{cx, y}, {cx + w, y + h}};
-        if (cells[k]->GetComponent<eng::UiRect>()) continue;  // placed by its parent's pass
+        if (cells[k]->GetComponent<eng::UiRect>()) continue;  // placed by its own rectangle
         Node(list, *cells[k], cell, depth + 2);
       }
       for (eng::SceneObject* c : cells)
-        if (c->GetComponent<eng::UiRect>()) Node(list, *c, RectOf(*c), depth + 2);
+        if (c->GetComponent<eng::UiRect>()) Node(list, *c, RectIn(*c, row), depth + 2);
     } else {
       Node(list, item, row, depth + 1);
     }
@@ -295,60 +636,118 @@ void UiPainter::Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& ite
 }
 
 void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
-  const float round = 8.0f * scale_;
-  bool drewSomething = false;
+  const float round = 12.0f * scale_;
+  auto record = [&](WidgetKind kind, Box b, bool vertical = false, float handle = 0.0f) {
+    drawn_.push_back({o.handle(), kind, b, vertical, handle, 0.0f, place_.panel, place_.fallback,
+                      place_.control, false, order_++});
+  };
+  auto* button = o.GetComponent<eng::Button>();
+  if (button && !button->enabled()) button = nullptr;
   if (auto* image = o.GetComponent<eng::Image>(); image && image->enabled()) {
     glm::vec4 c = image->color;
-    if (!image->sprite.empty() && c == glm::vec4(1.0f)) c = SpriteTint(image->sprite);
-    if (image->sprite == "circle" || image->sprite == "sun") {
+    const std::string icon = IconFor(image->sprite);
+    auto* caption = o.GetComponent<eng::Label>();
+    if (!icon.empty() && caption && caption->enabled() && !caption->text.empty()) {
+      // An icon with words of its own: the label draws the icon before the text.
+    } else if (!icon.empty()) {
+      unsigned tint = 0;
+      if (image->sprite.find("white") != std::string::npos)
+        tint = IM_COL32(120, 128, 150, 255);  // an unlit star
+      else if (c != glm::vec4(1.0f))
+        tint = Rgba(c);
+      if (button) {
+        const bool usable = button->interactable;
+        const bool pressed = usable && (button->pressed() || (Is(held_, o) && Is(hover_, o)));
+        if (pressed || (usable && Is(hover_, o)))
+          list.AddCircleFilled(V(box.center()), std::min(box.size().x, box.size().y) * 0.55f,
+                               IM_COL32(255, 255, 255, pressed ? 70 : 40), 32);
+      }
+      Box square = box;
+      const float side = std::min(box.size().x, box.size().y) * 0.8f;
+      square.min = box.center() - glm::vec2(side * 0.5f);
+      square.max = box.center() + glm::vec2(side * 0.5f);
+      DrawIcon(list, icon, square, tint);
+    } else if (image->sprite == "highlight" || image->sprite == "outline") {
+      list.AddRect(V(box.min), V(box.max), c == glm::vec4(1.0f) ? kChosen : Rgba(c), round, 0,
+                   4.0f * scale_);
+    } else if (image->sprite == "circle" || image->sprite == "sun") {
+      if (!image->sprite.empty() && c == glm::vec4(1.0f)) c = SpriteTint(image->sprite);
       list.AddCircleFilled(V(box.center()), std::min(box.size().x, box.size().y) * 0.5f, Rgba(c),
                            48);
     } else {
-      list.AddRectFilled(V(box.min), V(box.max), IM_COL32(40, 44, 56, 200), round);
+      if (!image->sprite.empty() && c == glm::vec4(1.0f)) c = SpriteTint(image->sprite);
+      const bool track = image->fillAmount < 1.0f;
+      if (track) list.AddRectFilled(V(box.min), V(box.max), IM_COL32(24, 30, 46, 255), round);
       Box fill = box;
       fill.max.x = box.min.x + box.size().x * image->fillAmount;
       if (image->fillAmount > 0.0f) list.AddRectFilled(V(fill.min), V(fill.max), Rgba(c), round);
     }
-    if (image->raycastTarget) drawn_.push_back({o.handle(), WidgetKind::Image, box});
-    drewSomething = true;
+    if (image->raycastTarget) record(WidgetKind::Image, box);
   }
-  if (auto* button = o.GetComponent<eng::Button>(); button && button->enabled()) {
+  if (button) {
     const bool usable = button->interactable;
-    const bool pressed = usable && (button->pressed() || (held_ == &o && hover_ == &o));
-    const bool hovered = usable && hover_ == &o;
-    unsigned bg = !usable   ? IM_COL32(70, 72, 80, 230)
-                  : pressed ? IM_COL32(30, 90, 170, 255)
-                  : hovered ? IM_COL32(80, 150, 240, 255)
-                            : IM_COL32(52, 120, 215, 245);
-    if (!o.GetComponent<eng::Image>()) list.AddRectFilled(V(box.min), V(box.max), bg, round);
-    list.AddRect(V(box.min), V(box.max),
-                 usable ? IM_COL32(200, 225, 255, 200) : IM_COL32(110, 110, 120, 200), round, 0,
-                 (hovered ? 3.0f : 1.5f) * scale_);
-    if (!o.GetComponent<eng::Label>() && !LabelBelow(o))
-      Text(list, box.center(), std::min(24.0f * scale_, box.size().y * 0.6f),
-           usable ? IM_COL32(255, 255, 255, 255) : IM_COL32(160, 160, 168, 255), Caption(o.name()),
-           box.size().x);
-    drawn_.push_back({o.handle(), WidgetKind::Button, box});
-    drewSomething = true;
+    const bool pressed = usable && (button->pressed() || (Is(held_, o) && Is(hover_, o)));
+    const bool hovered = usable && Is(hover_, o);
+    auto* choice = o.GetComponent<eng::QualityChoice>();
+    const bool chosen = choice && choice->enabled() && choice->level == quality_;
+    if (!o.GetComponent<eng::Image>()) {
+      Box face = box;
+      if (pressed) face.min.y += 2.0f * scale_, face.max.y += 2.0f * scale_;
+      if (!pressed && usable)
+        list.AddRectFilled(ImVec2(box.min.x, box.min.y + 4 * scale_),
+                           ImVec2(box.max.x, box.max.y + 4 * scale_), IM_COL32(0, 0, 0, 70), round);
+      const unsigned bg = !usable   ? kDisabled
+                          : chosen  ? kChosen
+                          : pressed ? kPressed
+                          : hovered ? kHover
+                                    : kButton;
+      list.AddRectFilled(V(face.min), V(face.max), bg, round);
+      if (usable && !pressed)
+        list.AddRectFilled(V(face.min + glm::vec2(3 * scale_)),
+                           ImVec2(face.max.x - 3 * scale_, face.center().y),
+                           chosen ? IM_COL32(255, 210, 120, 60) : (kButtonTop & 0x40FFFFFF),
+                           round * 0.8f, ImDrawFlags_RoundCornersTop);
+      if (hovered || chosen)
+        list.AddRect(V(face.min), V(face.max), IM_COL32(255, 255, 255, 200), round, 0,
+                     2.0f * scale_);
+    }
+    record(WidgetKind::Button, box);
   }
   if (auto* slider = o.GetComponent<eng::Slider>(); slider && slider->enabled()) {
-    const float mid = box.center().y, pad = 14.0f * scale_;
-    const float x0 = box.min.x + pad, x1 = box.max.x - pad;
-    const float at = x0 + (x1 - x0) * slider->normalizedValue();
-    list.AddRectFilled(ImVec2(x0, mid - 4 * scale_), ImVec2(x1, mid + 4 * scale_),
-                       IM_COL32(60, 66, 84, 255), 4 * scale_);
-    list.AddRectFilled(ImVec2(x0, mid - 4 * scale_), ImVec2(at, mid + 4 * scale_),
-                       IM_COL32(80, 170, 255, 255), 4 * scale_);
-    list.AddCircleFilled(
-        ImVec2(at, mid), 11.0f * scale_,
-        hover_ == &o || held_ == &o ? IM_COL32(255, 255, 255, 255) : IM_COL32(220, 228, 240, 255));
-    Text(list, {box.min.x + pad + 60 * scale_, box.min.y + 6 * scale_}, 16 * scale_,
-         IM_COL32(190, 200, 220, 255), Caption(o.name()));
-    drawn_.push_back({o.handle(), WidgetKind::Slider, box});
-    drewSomething = true;
+    const bool active = Is(hover_, o) || Is(held_, o);
+    if (slider->wholeNumbers && slider->minValue == 0.0f && slider->maxValue == 1.0f) {
+      // An on/off switch: a pill with its knob at one end.
+      const float h = std::min(box.size().y, 40.0f * scale_), w = h * 1.9f;
+      Box pill{{box.max.x - w - 8 * scale_, box.center().y - h * 0.5f},
+               {box.max.x - 8 * scale_, box.center().y + h * 0.5f}};
+      const bool on = slider->value >= 0.5f;
+      list.AddRectFilled(V(pill.min), V(pill.max),
+                         on ? IM_COL32(70, 190, 110, 255) : IM_COL32(70, 76, 92, 255), h * 0.5f);
+      const float kx = on ? pill.max.x - h * 0.5f : pill.min.x + h * 0.5f;
+      list.AddCircleFilled(ImVec2(kx, pill.center().y), h * 0.42f,
+                           active ? IM_COL32(255, 255, 255, 255) : IM_COL32(230, 234, 242, 255),
+                           24);
+      // The switch takes the pointer over at least a thumb's breadth.
+      Box hit = pill;
+      const glm::vec2 grow = glm::max(glm::vec2(0.0f), glm::vec2(48.0f) - pill.size()) * 0.5f;
+      hit.min -= grow;
+      hit.max += grow;
+      record(WidgetKind::Slider, hit);
+    } else {
+      const float mid = box.center().y, pad = 14.0f * scale_;
+      const float x0 = box.min.x + pad, x1 = box.max.x - pad;
+      const float at = x0 + (x1 - x0) * slider->normalizedValue();
+      list.AddRectFilled(ImVec2(x0, mid - 4 * scale_), ImVec2(x1, mid + 4 * scale_),
+                         IM_COL32(60, 66, 84, 255), 4 * scale_);
+      list.AddRectFilled(ImVec2(x0, mid - 4 * scale_), ImVec2(at, mid + 4 * scale_),
+                         IM_COL32(80, 170, 255, 255), 4 * scale_);
+      list.AddCircleFilled(ImVec2(at, mid), 12.0f * scale_,
+                           active ? IM_COL32(255, 255, 255, 255) : IM_COL32(220, 228, 240, 255));
+      record(WidgetKind::Slider, box);
+    }
   }
   if (auto* bar = o.GetComponent<eng::Scrollbar>(); bar && bar->enabled()) {
-    list.AddRectFilled(V(box.min), V(box.max), IM_COL32(50, 54, 68, 230), 6 * scale_);
+    list.AddRectFilled(V(box.min), V(box.max), IM_COL32(24, 30, 46, 255), 8 * scale_);
     float fraction = bar->size;
     if (bar->content) {
       fraction = 1.0f;
@@ -361,23 +760,55 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
     Box knob{box.min + glm::vec2(3 * scale_), box.max - glm::vec2(3 * scale_)};
     knob.min[axis] = box.min[axis] + (span - handle) * bar->value;
     knob.max[axis] = knob.min[axis] + handle;
-    const bool active = hover_ == &o || held_ == &o;
+    const bool active = Is(hover_, o) || Is(held_, o);
     list.AddRectFilled(V(knob.min), V(knob.max),
-                       active ? IM_COL32(190, 205, 235, 255) : IM_COL32(150, 170, 210, 255),
+                       active ? IM_COL32(190, 205, 235, 255) : IM_COL32(130, 150, 196, 255),
                        6 * scale_);
-    drawn_.push_back({o.handle(), WidgetKind::Scrollbar, box, bar->vertical,
-                      span > 0.0f ? handle / span : 1.0f});
-    drewSomething = true;
+    record(WidgetKind::Scrollbar, box, bar->vertical, span > 0.0f ? handle / span : 1.0f);
   }
   if (auto* label = o.GetComponent<eng::Label>(); label && label->enabled()) {
-    Text(list, box.center(), static_cast<float>(label->fontSize) * scale_, Rgba(label->color),
-         label->text, box.size().x);
-    drewSomething = true;
-  }
-  if (!drewSomething && o.children().empty() && !o.GetComponent<eng::Canvas>()) {
-    // A marker or panel without widgets: its name, so the state it shows is visible.
-    Text(list, box.center(), std::min(18.0f * scale_, box.size().y * 0.8f),
-         IM_COL32(235, 200, 120, 255), Caption(o.name()));
+    const bool title = label->style == "title";
+    ImFont* font = title ? fonts_.display : fonts_.text;
+    const float size = static_cast<float>(label->fontSize) * scale_;
+    Box area{box.min + glm::vec2(6 * scale_, 2 * scale_),
+             box.max - glm::vec2(6 * scale_, 2 * scale_)};
+    unsigned color = Rgba(label->color);
+    if (button && !button->interactable) color = IM_COL32(170, 174, 186, 255);
+    std::string icon = label->icon;
+    if (auto* image = o.GetComponent<eng::Image>(); icon.empty() && image && image->enabled())
+      icon = IconFor(image->sprite);
+    auto* slider = o.GetComponent<eng::Slider>();
+    if (slider && slider->enabled() && slider->wholeNumbers && slider->minValue == 0.0f &&
+        slider->maxValue == 1.0f) {
+      // A switch's words stand left of it.
+      area.max.x -= std::min(box.size().y, 40.0f * scale_) * 1.9f + 20 * scale_;
+      area.min.x += 8 * scale_;
+      if (!icon.empty()) {
+        const float side = std::min(size * 1.1f, area.size().y);
+        DrawIcon(list, icon,
+                 Box{{area.min.x, area.center().y - side * 0.5f},
+                     {area.min.x + side, area.center().y + side * 0.5f}});
+        area.min.x += side + 10 * scale_;
+      }
+      FitText(list, o, area, size, static_cast<float>(label->minFontSize) * scale_, color,
+              label->text, font, true);
+    } else if (!icon.empty() && !label->text.empty()) {
+      // The icon sits just before the text, the pair centred.
+      const float iconSide = std::min(size * 1.1f, area.size().y);
+      const ImVec2 e = font->CalcTextSizeA(size, FLT_MAX, 0.0f, label->text.c_str());
+      const float pairW = std::min(area.size().x, iconSide + 8 * scale_ + e.x);
+      const float x0 = area.center().x - pairW * 0.5f;
+      DrawIcon(list, icon,
+               Box{{x0, area.center().y - iconSide * 0.5f},
+                   {x0 + iconSide, area.center().y + iconSide * 0.5f}});
+      area.min.x = x0 + iconSide + 8 * scale_;
+      area.max.x = std::max(area.min.x + 1.0f, std::min(area.max.x, area.min.x + e.x + 2.0f));
+      FitText(list, o, area, size, static_cast<float>(label->minFontSize) * scale_, color,
+              label->text, font, true);
+    } else {
+      FitText(list, o, area, size, static_cast<float>(label->minFontSize) * scale_, color,
+              label->text, font);
+    }
   }
 }
 

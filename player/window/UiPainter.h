@@ -1,8 +1,10 @@
 // Lays out and draws the UI canvases through Dear ImGui's draw lists, in canvas order, and keeps
 // what it drew so pointer input can be hit-tested top-most first against the same rectangles.
-// Widgets with a UiRect sit where it says (laid out on a 720-pixel-high reference screen and
-// scaled to the window); others flow in a column inside their panel, so content without a layout
-// still shows.
+// Each top-level canvas lays out on its reference screen, scaled to the window (eng::Canvas).
+// Widgets sit where their UiRect says inside their parent's rectangle, or where their parent's
+// LayoutGroup puts them; a Panel is an opaque card with its title. What neither places flows in a
+// column inside its parent (the fallback, so a scene without layout still shows; the layout
+// audit reports it). No object's name is ever drawn: a button without a label shows blank.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -14,11 +16,13 @@
 
 struct ImDrawList;
 struct ImFont;
+struct ImFontAtlas;
 
 namespace eng {
 class World;
 class SceneObject;
 class Scrollbar;
+class Label;
 }  // namespace eng
 
 namespace window {
@@ -43,13 +47,43 @@ struct DrawnWidget {
   bool vertical = false;  // scrollbars and views: along y
   float handle = 0.0f;    // scrollbars: the handle's length as a fraction of the track
   float travel = 0.0f;    // views: how many pixels of content lie beyond the view (0: it all fits)
+  eng::ObjectHandle panel;  // the innermost panel it lies on
+  bool fallback = false;    // placed by the column fallback
+  bool control = false;     // on an on-screen control overlay (a canvas named "...Controls")
+  bool clipped = false;     // partly scrolled out of its view
+  int order = 0;            // when it was drawn among texts, widgets and panels
+};
+
+// A text as drawn, for the layout audit: where it was allowed to go and where it went.
+struct DrawnText {
+  eng::ObjectHandle object;  // the label's object, or the panel whose title it is
+  eng::ObjectHandle panel;   // the innermost panel it lies on
+  eng::ObjectHandle labels;  // the control it names: its own object's or a parent's button
+  Box area, box;
+  std::string text;
+  bool cut = false;  // did not fit at its smallest size
+  bool fallback = false;
+  int order = 0;
+};
+
+struct DrawnPanel {
+  eng::ObjectHandle object;
+  Box box;
+  bool modal = false;
+  int order = 0;
+};
+
+// The fonts the UI draws with: DejaVu Sans for text, a rounded display face for titles.
+struct UiFonts {
+  ImFont* text = nullptr;
+  ImFont* display = nullptr;
+  // Adds both to the atlas; a missing file falls back to the built-in font with a note.
+  static UiFonts Load(ImFontAtlas& atlas, std::string* note);
 };
 
 class UiPainter {
  public:
-  static constexpr float kReferenceHeight = 720.0f;
-
-  explicit UiPainter(ImFont* font) : font_(font) {}
+  explicit UiPainter(UiFonts fonts) : fonts_(fonts) {}
 
   // Draws every shown canvas. `hover` and `held` are the object under the pointer and the one
   // the pointer went down on, for the button looks.
@@ -60,37 +94,68 @@ class UiPainter {
   // The top-most scrolled view at `p`, or null.
   const DrawnWidget* ScrollAt(glm::vec2 p) const;
   const std::vector<DrawnWidget>& drawn() const { return drawn_; }
+  const std::vector<DrawnText>& texts() const { return texts_; }
+  const std::vector<DrawnPanel>& panels() const { return panels_; }
   float scale() const { return scale_; }
+  // False while a panel is open or a cutscene plays: the on-screen controls, the joystick and
+  // the world markers are then not drawn.
+  bool controlsUsable() const { return controlsUsable_; }
+  // This frame: a control overlay canvas is shown (the joystick goes with it while the controls
+  // are usable); a navigation marker tracks a target.
+  bool controlOverlay() const { return controlOverlay_; }
+  bool markersTracking() const { return markers_; }
+  // Where the touch joystick sits in this frame's window.
+  Box Joystick() const;
 
-  // A caption for an object without a label: its name with word breaks ("PlayButton" -> "Play").
+  // A caption made from an object's name ("PlayButton" -> "Play"); for tools, never drawn.
   static std::string Caption(const std::string& name);
   void Text(ImDrawList& list, glm::vec2 center, float size, unsigned color, const std::string& text,
             float maxWidth = 0.0f) const;
 
  private:
+  struct Place {
+    eng::ObjectHandle panel;
+    bool fallback = false;
+    bool control = false;
+  };
   void Node(ImDrawList& list, eng::SceneObject& o, Box box, int depth);
   void Widgets(ImDrawList& list, eng::SceneObject& o, Box box);
-  void Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& items, Box area, int depth,
-            bool card, const std::string& title);
+  void PanelCard(ImDrawList& list, eng::SceneObject& o, Box box);
+  void Group(ImDrawList& list, eng::SceneObject& o, Box box, int depth);
+  void Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& items, Box area, int depth);
   // A scrollbar's content: its children in a row (or column) moved by the bar's value, clipped
   // to `view`; what lies outside takes no pointer.
   void Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrollbar& bar, Box view,
                 int depth);
+  // A text fitted into `area`: wrapped, shrunk down to `minSize`, centred; recorded.
+  void FitText(ImDrawList& list, eng::SceneObject& o, Box area, float size, float minSize,
+               unsigned color, const std::string& text, ImFont* font, bool left = false);
   eng::Scrollbar* ScrollbarFor(const eng::SceneObject& content) const;
-  float Height(eng::SceneObject& o) const;
-  Box RectOf(eng::SceneObject& o) const;
+  // The length an element takes along a layout group's axis (0 across a row: it shares what is
+  // left), in window pixels; `cross` is the length across the group it will get.
+  float Length(eng::SceneObject& o, int axis, float cross) const;
+  // A group's content length along `axis` (its padding included).
+  float GroupLength(eng::SceneObject& o, int axis, float cross) const;
+  float TextHeight(const eng::Label& label, float width) const;
+  Box PanelBox(eng::SceneObject& o) const;
+  Box RectIn(eng::SceneObject& o, Box parent) const;
 
-  ImFont* font_;
+  UiFonts fonts_;
   float scale_ = 1.0f;
   glm::vec2 window_{0.0f};
   const eng::SceneObject* hover_ = nullptr;
   const eng::SceneObject* held_ = nullptr;
+  int quality_ = 0;
+  bool controlsUsable_ = true, controlOverlay_ = false, markers_ = false;
+  int order_ = 0;
+  Place place_;
   std::vector<DrawnWidget> drawn_;
+  std::vector<DrawnText> texts_;
+  std::vector<DrawnPanel> panels_;
   // This frame's scrollbars that have content; the visible share of each one's content as drawn
   // last frame (a bar is drawn before its content, so its handle follows a frame behind).
   std::vector<eng::Scrollbar*> scrollbars_;
   std::vector<std::pair<eng::ObjectHandle, float>> shown_, nextShown_;
-  int cards_ = 0;  // panels drawn so far this frame; a later one dims what lies below
 };
 
 }  // namespace window

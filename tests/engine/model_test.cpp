@@ -74,6 +74,20 @@ TEST(Model, ReadsTheFigureWholeAndHeadlessOnlyWhatLogicNeeds) {
   ExpectNear(headless.max, m.max);
 }
 
+TEST(Model, DecodesTexturesHeadlessOnlyTheirSize) {
+  eng::Model m, headless;
+  ASSERT_EQ(Load(testmodels::Sign(), m), "");
+  ASSERT_EQ(m.images.size(), 1u);
+  EXPECT_EQ(m.images[0].width, 8);
+  ASSERT_EQ(m.images[0].rgba.size(), 8u * 8 * 4);
+  EXPECT_EQ(m.images[0].rgba[1], 0);    // the first texel is red
+  EXPECT_EQ(m.images[0].rgba[5], 255);  // the second white
+  EXPECT_EQ(m.materials[0].image, 0);
+  ASSERT_EQ(Load(testmodels::Sign(), headless, false), "");
+  EXPECT_EQ(headless.images[0].height, 8);
+  EXPECT_TRUE(headless.images[0].rgba.empty());
+}
+
 TEST(Model, AVertexMovesWithItsBoneAtGivenClipTimes) {
   eng::Model m;
   ASSERT_EQ(Load(testmodels::Figure(), m), "");

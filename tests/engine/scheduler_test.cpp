@@ -1,5 +1,9 @@
 // Routines and timed calls against game time: exact frames at any time scale, cancellation by
 // name, and what deactivation (not disabling) stops.
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -232,6 +236,45 @@ TEST(Scheduler, DistantCallsAndLongFramesKeepDueOrder) {
   for (std::size_t i = 1; i < notes.size(); ++i) EXPECT_EQ(notes[i], "B pong 62");
   t.world.RunFrame(1000.0);
   EXPECT_THAT(t.Notes(), testing::Contains("B pong 63"));
+}
+
+// Waits of any length (past the reach of each ring of buckets, and past the last) fire in the
+// first frame at or after their due time and in due order, with short frames and with frames
+// that jump past a whole ring.
+TEST(Scheduler, WaitsOfAnyLengthFireInTheirFrameInDueOrder) {
+  struct Case {
+    double step;
+    std::vector<double> delays;
+  };
+  const Case cases[] = {
+      {0.7, {0.5, 63.9, 64.1, 100.3, 1000.2, 4095.5, 4170.3}},
+      {370.0, {64.1, 4170.3, 70000.9, 262000.1, 263000.7, 300000.3}},
+      {50000.0, {4170.3, 263000.7, 1.7e7 + 0.3, 3.1e7 + 0.9}},
+  };
+  for (const Case& c : cases) {
+    std::string yaml = "objects: [";
+    for (std::size_t i = 0; i < c.delays.size(); ++i)
+      yaml += (i ? ", " : "") + std::string("{name: W") + std::to_string(i) +
+              ", components: [{type: Probe}]}";
+    TestWorld t;
+    ASSERT_TRUE(t.Load("Waits", yaml + "]"));
+    // Scheduled in reverse, so due order is not scheduling order.
+    for (std::size_t i = c.delays.size(); i-- > 0;)
+      t.P("W" + std::to_string(i)).Invoke("Ping", c.delays[i]);
+    t.Notes();
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < c.delays.size(); ++i)
+      expected.push_back("W" + std::to_string(i) + " ping " +
+                         std::to_string(static_cast<long>(std::ceil(c.delays[i] / c.step))));
+    std::vector<std::string> seen;
+    const auto frames = static_cast<long>(std::ceil(c.delays.back() / c.step)) + 2;
+    for (long f = 0; f < frames; ++f) {
+      t.world.RunFrame(c.step);
+      for (auto& n : t.Notes())
+        if (n.find(" ping ") != std::string::npos) seen.push_back(n);
+    }
+    EXPECT_EQ(seen, expected) << "frames of " << c.step << " s";
+  }
 }
 
 }  // namespace

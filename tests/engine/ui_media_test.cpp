@@ -248,6 +248,104 @@ TEST_F(UiLayout, ScreenRectFollowsAnchorsThroughParents) {
   EXPECT_FALSE(c.Contains({730, 500}));
 }
 
+TEST_F(UiLayout, PivotAndPortraitPlaceTheRectangle) {
+  auto& o = world->CreateObject("Box");
+  auto& r = o.AddComponent<eng::UiRect>();
+  const eng::PixelRect parent{{0, 0}, {400, 200}};
+  struct Case {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax, pivot, position, size;
+    bool upright;
+    glm::vec2 min, max;
+  };
+  const Case cases[] = {
+      {"centre pivot",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, 0},
+       {100, 40},
+       false,
+       {160, 80},
+       {260, 120}},
+      {"top-right corner",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-8, -8},
+       {30, 30},
+       false,
+       {362, 162},
+       {392, 192}},
+      {"stretched across, pinned to the foot",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 16},
+       {-40, 50},
+       false,
+       {20, 16},
+       {380, 66}},
+      {"portrait place",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, 0},
+       {100, 40},
+       true,
+       {0, 0},
+       {400, 100}},
+  };
+  for (const Case& c : cases) {
+    r.anchorMin = c.anchorMin;
+    r.anchorMax = c.anchorMax;
+    r.position = c.position;
+    r.size = c.size;
+    r.portrait = true;
+    r.portraitAnchorMin = {0, 0};
+    r.portraitAnchorMax = {1, 0.5f};
+    r.portraitPosition = {0, 0};
+    r.portraitSize = {0, 0};
+    r.pivot = c.upright ? glm::vec2(0.5f) : c.pivot;
+    const eng::PixelRect p = r.Place(parent, c.upright);
+    EXPECT_EQ(p.min, c.min) << c.name;
+    EXPECT_EQ(p.max, c.max) << c.name;
+  }
+}
+
+TEST_F(UiLayout, ScalerMatchesHeightTurnsForPortraitAndKeepsAMinimum) {
+  eng::CanvasScaler s;  // 1280 x 720, height, at least 0.8
+  EXPECT_FLOAT_EQ(s.ScaleFor({1280, 720}), 1.0f);
+  EXPECT_FLOAT_EQ(s.ScaleFor({1920, 1080}), 1.5f);
+  EXPECT_FLOAT_EQ(s.ScaleFor({844, 390}), 0.8f);    // a phone held sideways: the minimum
+  EXPECT_FLOAT_EQ(s.ScaleFor({1080, 1920}), 1.5f);  // upright: the short side matches 720
+  s.match = 0.0f;
+  EXPECT_FLOAT_EQ(s.ScaleFor({2560, 720}), 2.0f);  // by width
+  s.match = 0.5f;
+  EXPECT_NEAR(s.ScaleFor({2560, 1440 / 4}), 1.0f, 1e-5);  // twice and half blend to one
+}
+
+TEST_F(UiLayout, TextFromFillsInShownSourcesOnly) {
+  auto& price = world->CreateObject("Price");
+  price.AddComponent<eng::Label>().text = "1,500";
+  auto& names = world->CreateObject("Names");
+  auto& a = world->CreateObject("A", &names);
+  a.AddComponent<eng::Label>().text = "scooter";
+  auto& b = world->CreateObject("B", &names);
+  b.AddComponent<eng::Label>().text = "van";
+  a.SetActive(false);
+  auto& q = world->CreateObject("Question");
+  auto& label = q.AddComponent<eng::Label>();
+  auto& from = q.AddComponent<eng::TextFrom>();
+  from.format = "Buy the {0} for {1} coins? {2}{9}{x}";
+  from.sources = {names.handle(), price.handle(), a.handle()};
+  Frames(1);
+  EXPECT_EQ(label.text, "Buy the van for 1,500 coins? {x}");
+  a.SetActive(true);
+  Frames(1);
+  EXPECT_EQ(label.text, "Buy the scooter for 1,500 coins? scooter{x}");
+}
+
 TEST_F(UiLayout, DisabledCanvasHidesEverythingUnderIt) {
   auto& root = world->CreateObject("Overlay");
   auto& canvas = root.AddComponent<eng::Canvas>();

@@ -181,6 +181,12 @@ TEST(ScriptValues, CompareNumbersTextsAndListsAsWritten) {
       {"1", "[1]", false},
       {"null", "null", true},
       {"Canvas/Label", "Canvas/Label", true},
+      {"[[1, 2], [3]]", "[[1, 2.00001], [3]]", true},
+      {"['a b', c]", "[\"a b\", \"c\"]", true},
+      {"[{a: 1, b: x}]", "[{a: 1.00001, b: \"x\"}]", true},  // records, field by field
+      {"[{a: 1}]", "[[a, 1]]", false},
+      {"[\"say \"hi\"\"]", "[\"say \"hi\"\"]", true},  // not YAML: compared as written
+      {"\"a \\\" b\"", "\"a \" b\"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected + " vs " + c.found);
@@ -449,11 +455,12 @@ TEST(Runner, PushStartupLandsOnTheSameFrameEveryRun) {
 
 TEST(Runner, RestartKeepsTheStoreAndResetsCarryOverVariables) {
   runner::FixtureCounter::presses = 0;  // as a new process starts
+  support::TempDir dir;  // its own: builds side by side run this test at the same time
   Play play(
       "set FixtureCounter.presses 4\nsetkey kept 7\nplace Goal 5 0 0\nsetting a.b c\n"
       "restart\nexpect var FixtureCounter.presses 0\nexpect key kept 7\n"
       "expect position Goal 2 0 0\ndump",
-      1.0 / 60.0, testing::TempDir() + "restart.db");
+      1.0 / 60.0, dir.File("restart.db"));
   ASSERT_EQ(play.code, 0) << play.err.str();
   EXPECT_EQ(play.r->world()->settings().Get("a.b"), "c");
   EXPECT_THAT(play.out.str(), HasSubstr("scene: Widgets\n"));

@@ -17,9 +17,7 @@ class KitWorld : public testing::Test {
     world = MakeWorld(reg);
   }
 
-  void Run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) world->RunFrame(kFrame);
-  }
+  void Run(double seconds) { RunSeconds(*world, seconds); }
 
   template <class T, class F>
   T& Add(eng::SceneObject& o, F configure) {

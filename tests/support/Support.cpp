@@ -11,6 +11,7 @@
 
 #include "engine/core/EngineClasses.h"
 #include "game/registration.h"
+#include "player/runner/Script.h"
 
 namespace support {
 
@@ -28,6 +29,10 @@ std::unique_ptr<eng::World> MakeWorld(eng::Registry& registry,
 
 void RunFrames(eng::World& world, int frames, double step) {
   for (int i = 0; i < frames; ++i) world.RunFrame(step);
+}
+
+void RunSeconds(eng::World& world, double seconds, double step) {
+  for (long long i = runner::FramesFor(seconds, step); i > 0; --i) world.RunFrame(step);
 }
 
 eng::SceneObject& ObjectAt(const eng::World& world, std::string_view path) {

@@ -22,6 +22,9 @@ void RegisterClasses(eng::Registry& registry, bool withGame = true);
 std::unique_ptr<eng::World> MakeWorld(eng::Registry& registry,
                                       std::unique_ptr<eng::KeyValueStore> store = nullptr);
 void RunFrames(eng::World& world, int frames, double step = kFrame);
+// Runs the frames that cover the span of time, counted as a script's `wait` counts them; every
+// fixture's Seconds goes through here, so a test and a script wait alike.
+void RunSeconds(eng::World& world, double seconds, double step = kFrame);
 
 // An object by path from its root, active or not; throws when there is none.
 eng::SceneObject& ObjectAt(const eng::World& world, std::string_view path);

@@ -1,5 +1,6 @@
 #include "tests/support/TestModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -237,8 +238,100 @@ Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
   return b;
 }
 
+namespace {
+
+std::uint32_t Crc(const std::uint8_t* p, std::size_t n, std::uint32_t crc = 0xffffffffu) {
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+  }
+  return crc;
+}
+
+void Chunk(Bytes& out, const char* type, const Bytes& data) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(data.size() >> (8 * i)));
+  Bytes body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  out.insert(out.end(), body.begin(), body.end());
+  const std::uint32_t crc = ~Crc(body.data(), body.size());
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+}
+
+}  // namespace
+
+Bytes Png(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  Bytes header;
+  for (std::uint32_t v : {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)})
+    for (int i = 3; i >= 0; --i) header.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  Chunk(out, "IHDR", header);
+  // Rows with filter byte 0, in one stored deflate block per row (each under 64 KiB).
+  Bytes raw;
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+               rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+  }
+  Bytes z = {0x78, 0x01};
+  const std::size_t block = row + 1;
+  for (std::size_t at = 0; at < raw.size(); at += block) {
+    const std::size_t n = std::min(block, raw.size() - at);
+    z.push_back(at + n == raw.size() ? 1 : 0);
+    z.insert(z.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                       static_cast<std::uint8_t>(~n), static_cast<std::uint8_t>(~n >> 8)});
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+  }
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
+  const std::uint32_t adler = b << 16 | a;
+  for (int i = 3; i >= 0; --i) z.push_back(static_cast<std::uint8_t>(adler >> (8 * i)));
+  Chunk(out, "IDAT", z);
+  Chunk(out, "IEND", {});
+  return out;
+}
+
+Doc SignDoc() {
+  Doc d;
+  d.json = Base();
+  d.json["nodes"] = json::array({{{"name", "Sign"}, {"mesh", 0}}});
+  d.json["scenes"] = json::array({{{"nodes", {0}}}});
+  const int pos =
+      d.AddFloats({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0}, "VEC3", true);
+  const int nor = d.AddFloats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3");
+  const int uv = d.AddFloats({0, 1, 1, 1, 1, 0, 0, 0}, "VEC2");
+  const int idx = d.AddIndices({0, 1, 2, 0, 2, 3});
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool red = (x + y) % 2 == 0;
+      rgba.insert(rgba.end(), {255, static_cast<std::uint8_t>(red ? 0 : 255),
+                               static_cast<std::uint8_t>(red ? 0 : 255), 255});
+    }
+  const Bytes png = Png(8, 8, rgba);
+  Pad(d.bin, 0);
+  const std::size_t at = d.bin.size();
+  d.bin.insert(d.bin.end(), png.begin(), png.end());
+  d.json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", at}, {"byteLength", png.size()}});
+  d.json["images"] = {
+      {{"bufferView", d.json["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+  d.json["textures"] = {{{"source", 0}}};
+  d.json["materials"] = {
+      {{"name", "Checker"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+  d.json["meshes"] =
+      json::array({{{"name", "Quad"},
+                    {"primitives",
+                     {{{"attributes", {{"POSITION", pos}, {"NORMAL", nor}, {"TEXCOORD_0", uv}}},
+                       {"indices", idx},
+                       {"material", 0}}}}}});
+  return d;
+}
+
 void WriteAll(const std::string& folder) {
-  for (const auto& [name, bytes] : {std::pair{"figure", Figure()}, std::pair{"door", Door()}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"figure", Figure()}, std::pair{"door", Door()}, std::pair{"sign", Sign()}}) {
     std::ofstream f(folder + "/" + name + ".glb", std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));

@@ -34,14 +34,22 @@ Doc FigureDoc();
 // Door nodes: 0 House (a box), 1 Door (a box at (1, 0, 0)); clip "DoorOpen" moves the door from
 // (1, 0, 0) to (3, 0, 0) over 1 s.
 Doc DoorDoc();
+// Sign nodes: 0 Sign, a 1 x 1 quad facing -z (the runtime's view of glTF's +z front), textured
+// with an 8 x 8 checker of red and white.
+Doc SignDoc();
 // A 1x1 PNG of the given size in its header (the pixels are not valid past the header).
 Bytes PngHeader(std::uint32_t width, std::uint32_t height);
+// A PNG of RGBA pixels, stored without compression.
+Bytes Png(int width, int height, const std::vector<std::uint8_t>& rgba);
 
 inline Bytes Figure() {
   return FigureDoc().Pack();
 }
 inline Bytes Door() {
   return DoorDoc().Pack();
+}
+inline Bytes Sign() {
+  return SignDoc().Pack();
 }
 
 // Writes the test models into a folder as <name>.glb (the fuzz seeds, the benchmarks' assets).

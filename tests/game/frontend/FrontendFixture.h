@@ -51,7 +51,7 @@ class FrontendWorld : public testing::Test {
   }
 
   void Frames(int n) { support::RunFrames(*world, n, kFrame); }
-  void Seconds(double s) { Frames(static_cast<int>(std::ceil(s / kFrame - 1e-9))); }
+  void Seconds(double s) { support::RunSeconds(*world, s, kFrame); }
 
   // Objects by path from a root, inactive ones included.
   eng::SceneObject& Obj(std::string_view path) {

@@ -71,7 +71,7 @@ class HubTest : public ::testing::Test {
   std::string LastError() const { return support::LastError(*world); }
 
   void Frames(int n) { support::RunFrames(*world, n); }
-  void Seconds(double realSeconds) { Frames(static_cast<int>(std::lround(realSeconds * 60))); }
+  void Seconds(double realSeconds) { support::RunSeconds(*world, realSeconds); }
 
   game::Game_Controller& hub() {
     auto* h = game::Game_Controller::instance.get();

@@ -92,7 +92,7 @@ class MissionsWorld : public testing::Test {
   }
 
   void Frames(int n) { support::RunFrames(*world, n, kFrame); }
-  void Seconds(double s) { Frames(static_cast<int>(std::ceil(s / kFrame - 1e-9))); }
+  void Seconds(double s) { support::RunSeconds(*world, s, kFrame); }
 
   eng::SceneObject& Obj(std::string_view path) {
     std::string_view root = path.substr(0, path.find('/'));

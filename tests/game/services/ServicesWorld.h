@@ -64,7 +64,7 @@ class ServicesWorld : public testing::Test {
     Frames(2);
   }
   void Frames(int n) { support::RunFrames(*world, n, kFrame); }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+  void Seconds(double s) { support::RunSeconds(*world, s, kFrame); }
   void Set(const std::string& key, const std::string& value) { world->settings().Set(key, value); }
   eng::SdkRuntime& Sdk() { return eng::SdkRuntime::Of(*world); }
   bool Logged(const std::string& line) const { return world->log().Seen(line); }

@@ -90,6 +90,32 @@ TEST_F(StateTest, CarryOverVariablesAreRegisteredWithTheirLaunchDefaults) {
   }
 }
 
+// A new world starts as a new process would, also while another world is still alive; the
+// variables go back only when the last world goes, not when one of two does.
+TEST_F(StateTest, ASecondWorldResetsCarryOverVariablesWhileTheFirstLives) {
+  const char* names[] = {"LevelSelectionHandler.Level_No", "Character_Selection.Van_Selected",
+                         "Timer.GameStarted", "GlobalScripts.CurrLevelIndex"};
+  const char* changed[] = {"3", "true", "true", "2"};
+  const char* launch[] = {"0", "false", "false", "0"};
+  auto setAll = [&] {
+    eng::CodecContext ctx{&reg, nullptr};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+      reg.FindStatic(names[i])->parse(eng::ParseYamlValue(changed[i]), ctx);
+  };
+  auto expectAll = [&](const char* const* want, const char* when) {
+    for (std::size_t i = 0; i < std::size(names); ++i)
+      EXPECT_EQ(reg.FindStatic(names[i])->format(), want[i]) << names[i] << " " << when;
+  };
+  setAll();
+  std::unique_ptr<eng::World> second = support::MakeWorld(reg);
+  expectAll(launch, "once a second world is made");
+  setAll();
+  second.reset();
+  expectAll(changed, "while the first world lives on");
+  world.reset();
+  expectAll(launch, "once the last world is gone");
+}
+
 TEST_F(StateTest, TheKeyHolderSurvivesSceneLoads) {
   auto& holder = world->CreateObject("Config");
   holder.AddComponent<game::GameConfiguration>();

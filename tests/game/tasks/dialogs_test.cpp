@@ -114,6 +114,41 @@ TEST_F(DialogsTest, LeavingTheSceneUnderAnOpenFinalConversationPaysNothing) {
   EXPECT_EQ(Key("Coins"), 0);
 }
 
+// Only the conversation's own close completes the level: its object switched off by itself.
+TEST_F(DialogsTest, AFinalConversationCompletesOnlyWhenItClosesItself) {
+  enum class End { LastPress, GroupOff, Unload };
+  struct Case {
+    const char* how;
+    End end;
+    int coins;
+  };
+  for (const Case& c : {Case{"closed by the last press", End::LastPress, 500},
+                        Case{"its level group switched off", End::GroupOff, 0},
+                        Case{"the scene unloaded while the hub lives on", End::Unload, 0}}) {
+    SCOPED_TRACE(c.how);
+    Play(0);
+    Talk().Dialogs = {"Bye"};
+    Talk().istype = false;
+    ASSERT_TRUE(Talk().finalDiscussion);
+    Open();
+    const int before = Key("Coins");
+    switch (c.end) {
+      case End::LastPress:
+        hub().OnClickNextDialog();
+        break;
+      case End::GroupOff:
+        Obj("Levels/Level0").SetActive(false);
+        break;
+      case End::Unload:
+        world->MarkSurvivesSceneLoads(Obj("Hub"));
+        ASSERT_TRUE(world->LoadSceneNow("MainMenu"));
+        ASSERT_TRUE(game::Game_Controller::instance);
+        break;
+    }
+    EXPECT_EQ(Key("Coins") - before, c.coins);
+  }
+}
+
 TEST_F(DialogsTest, NoLinesIsReportedAndThePressStillCloses) {
   Load(0);
   Talk().Dialogs.clear();

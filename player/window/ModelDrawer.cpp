@@ -1,0 +1,443 @@
+#include "player/window/ModelDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <tuple>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/media/Media.h"
+#include "engine/media/ModelLibrary.h"
+#include "engine/media/ModelRenderer.h"
+#include "engine/media/Pose.h"
+
+namespace window {
+
+namespace {
+
+constexpr int kMaxJoints = 64;  // three rows each: 192 of the 256 vectors GLES 3.0 promises
+
+// Lit per vertex, as the primitives are: the software renderer pays for every pixel shaded.
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+layout(location = 5) in vec4 iModel0;
+layout(location = 6) in vec4 iModel1;
+layout(location = 7) in vec4 iModel2;
+layout(location = 8) in vec4 iModel3;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform int uSkinned;
+uniform vec4 uJoints[192];
+out vec4 vColor;
+out vec2 vUv;
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+out vec3 vLit;
+out vec4 vLight;
+out float vBias;
+#endif
+mat4 Joint(float j) {
+  int k = 3 * int(j);
+  return transpose(mat4(uJoints[k], uJoints[k + 1], uJoints[k + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 pos = vec4(aPos, 1.0);
+  vec3 normal = aNormal;
+  if (uSkinned != 0) {
+    mat4 skin = aWeights.x * Joint(aJoints.x) + aWeights.y * Joint(aJoints.y) +
+                aWeights.z * Joint(aJoints.z) + aWeights.w * Joint(aJoints.w);
+    pos = skin * pos;
+    normal = mat3(skin) * normal;
+  }
+  vec4 world = model * pos;
+  gl_Position = uViewProj * world;
+  vUv = aUv;
+#ifndef DEPTH
+  vec3 n = normalize(mat3(model) * normal);
+  // Sky from above, warm ground light from below, and the sun.
+  vec3 ambient = mix(vec3(0.32, 0.29, 0.26), vec3(0.52, 0.57, 0.66), n.y * 0.5 + 0.5);
+  float sun = max(dot(n, -uLightDir), 0.0) * 0.62;
+#ifdef SHADOWS
+  vColor = vec4(iColor.rgb * ambient, iColor.a);
+  vLit = iColor.rgb * sun;
+  vLight = uLightViewProj * world;
+  vBias = 0.002 + 0.006 * (1.0 - sun);
+#else
+  vColor = vec4(iColor.rgb * (ambient + sun), iColor.a);
+#endif
+#endif
+}
+)";
+
+const char* kFragment = R"(
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uMap;
+#ifdef SHADOWS
+in vec3 vLit;
+in highp vec4 vLight;
+in float vBias;
+uniform highp sampler2D uShadowMap;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef DEPTH
+  fragColor = vec4(1.0);
+#else
+  vec4 tex = texture(uMap, vUv);
+#ifdef SHADOWS
+  highp vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  float lit = 1.0;
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+    lit = p.z - vBias > texture(uShadowMap, p.xy).r ? 0.35 : 1.0;
+  fragColor = vec4((vColor.rgb + vLit * lit) * tex.rgb, vColor.a * tex.a);
+#else
+  fragColor = vColor * tex;
+#endif
+#endif
+}
+)";
+
+// Whether a sphere can show in the clip space of `m`.
+bool InView(const glm::mat4& m, const glm::vec3& centre, float radius) {
+  const glm::vec4 c = m * glm::vec4(centre, 1.0f);
+  const glm::mat4 t = glm::transpose(m);
+  for (int axis = 0; axis < 3; ++axis) {
+    // The planes w +- coordinate; a sphere is out when wholly beyond one of them.
+    for (float s : {1.0f, -1.0f}) {
+      const glm::vec4 plane = t[3] + s * t[axis];
+      const float len = glm::length(glm::vec3(plane));
+      if (len > 0 && (c.w + s * c[axis]) / len < -radius) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ModelDrawer::Program::Build(const GlApi& gl, const char* defines, std::string* error) {
+  id = CompileProgram(gl, kVertex, kFragment, defines, error);
+  if (!id) return false;
+  viewProj = gl.GetUniformLocation(id, "uViewProj");
+  lightDir = gl.GetUniformLocation(id, "uLightDir");
+  lightViewProj = gl.GetUniformLocation(id, "uLightViewProj");
+  shadowMap = gl.GetUniformLocation(id, "uShadowMap");
+  map = gl.GetUniformLocation(id, "uMap");
+  skinned = gl.GetUniformLocation(id, "uSkinned");
+  joints = gl.GetUniformLocation(id, "uJoints");
+  return true;
+}
+
+bool ModelDrawer::Init(const GlApi& gl, std::string* error) {
+  gl_ = &gl;
+  if (!lit_.Build(gl, "", error) || !litShadowed_.Build(gl, "#define SHADOWS\n", error) ||
+      !depth_.Build(gl, "#define DEPTH\n", error))
+    return false;
+  gl.GenBuffers(1, &instanceBuffer_);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+ModelDrawer::~ModelDrawer() {
+  if (!gl_) return;
+  for (auto& [path, gpu] : models_) {
+    for (Primitive& p : gpu->primitives) {
+      gl_->DeleteVertexArrays(1, &p.vao);
+      gl_->DeleteBuffers(1, &p.vbo);
+      gl_->DeleteBuffers(1, &p.ibo);
+    }
+    if (!gpu->textures.empty())
+      glDeleteTextures(static_cast<GLsizei>(gpu->textures.size()), gpu->textures.data());
+  }
+  for (const Program* p : {&lit_, &litShadowed_, &depth_})
+    if (p->id) gl_->DeleteProgram(p->id);
+  if (instanceBuffer_) gl_->DeleteBuffers(1, &instanceBuffer_);
+  if (white_) glDeleteTextures(1, &white_);
+}
+
+ModelDrawer::Gpu* ModelDrawer::Load(eng::World& world, const std::string& path) {
+  if (auto it = models_.find(path); it != models_.end()) return it->second.get();
+  std::shared_ptr<const eng::Model> model = world.Cache<eng::ModelLibrary>().GetForDrawing(path);
+  auto& slot = models_[path];
+  if (!model) return nullptr;  // slot stays empty: said once by the library
+  const GlApi& gl = *gl_;
+  auto gpu = std::make_unique<Gpu>();
+  gpu->model = model;
+  for (const eng::ModelImage& img : model->images) {
+    unsigned t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gpu->textures.push_back(t);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  for (const eng::ModelMesh& mesh : model->meshes) {
+    std::vector<int>& list = gpu->meshPrimitives.emplace_back();
+    for (const eng::ModelPrimitive& p : mesh.primitives) {
+      const std::size_t n = p.positions.size();
+      std::vector<glm::vec3> normals = p.normals;
+      if (normals.size() != n) {  // from the faces
+        normals.assign(n, glm::vec3(0.0f));
+        for (std::size_t k = 0; k + 2 < p.indices.size(); k += 3) {
+          const glm::vec3 a = p.positions[p.indices[k]], b = p.positions[p.indices[k + 1]],
+                          c = p.positions[p.indices[k + 2]];
+          const glm::vec3 f = glm::cross(b - a, c - a);
+          for (int j = 0; j < 3; ++j) normals[p.indices[k + static_cast<std::size_t>(j)]] += f;
+        }
+        for (glm::vec3& v : normals)
+          v = glm::length(v) > 0 ? glm::normalize(v) : glm::vec3(0, 1, 0);
+      }
+      std::vector<float> v;
+      v.reserve(n * 16);
+      for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 pos = p.positions[i], nor = normals[i];
+        const glm::vec2 uv = p.uvs.size() == n ? p.uvs[i] : glm::vec2(0.0f);
+        const glm::vec4 j = p.joints.size() == n ? glm::vec4(p.joints[i]) : glm::vec4(0.0f);
+        const glm::vec4 w = p.weights.size() == n ? p.weights[i] : glm::vec4(1, 0, 0, 0);
+        v.insert(v.end(), {pos.x, pos.y, pos.z, nor.x, nor.y, nor.z, uv.x, uv.y, j.x, j.y, j.z, j.w,
+                           w.x, w.y, w.z, w.w});
+      }
+      Primitive prim;
+      prim.count = static_cast<int>(p.indices.size());
+      prim.material = p.material;
+      prim.skinned = !p.joints.empty();
+      prim.centre = (p.min + p.max) * 0.5f;
+      prim.radius = glm::length(p.max - p.min) * 0.5f;
+      gl.GenVertexArrays(1, &prim.vao);
+      gl.BindVertexArray(prim.vao);
+      gl.GenBuffers(1, &prim.vbo);
+      gl.BindBuffer(GL_ARRAY_BUFFER, prim.vbo);
+      gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                    GL_STATIC_DRAW);
+      gl.GenBuffers(1, &prim.ibo);
+      gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, prim.ibo);
+      gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(p.indices.size() * sizeof(std::uint32_t)),
+                    p.indices.data(), GL_STATIC_DRAW);
+      const int sizes[] = {3, 3, 2, 4, 4};
+      std::size_t offset = 0;
+      for (unsigned a = 0; a < 5; ++a) {
+        gl.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                               reinterpret_cast<void*>(offset * sizeof(float)));
+        gl.EnableVertexAttribArray(a);
+        offset += static_cast<std::size_t>(sizes[a]);
+      }
+      gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      for (unsigned a = 5; a < 10; ++a) {
+        gl.EnableVertexAttribArray(a);
+        gl.VertexAttribDivisor(a, 1);
+      }
+      gl.BindVertexArray(0);
+      list.push_back(static_cast<int>(gpu->primitives.size()));
+      gpu->primitives.push_back(prim);
+    }
+  }
+  std::vector<eng::NodePose> pose;
+  eng::RestPose(*model, pose);
+  eng::PoseMatrices(*model, pose, gpu->rest);
+  slot = std::move(gpu);
+  return slot.get();
+}
+
+void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
+  calls_.clear();
+  instanceData_.clear();
+  paletteRows_.clear();
+  // Batches of still props: one call per primitive of a model, gathered here first.
+  struct Batch {
+    const Gpu* gpu;
+    int primitive;
+    bool mirrored, shadow;
+    std::vector<float> data;
+  };
+  std::vector<Batch> batches;
+  std::map<std::tuple<const Primitive*, bool, bool>, std::size_t> batchIndex;
+  std::vector<glm::mat4> palette;
+  world.ForEachActive([&](eng::SceneObject& o) {
+    for (eng::ModelRenderer* r : o.GetComponents<eng::ModelRenderer>()) {
+      if (!r->enabled() || !r->asset()) continue;
+      Gpu* gpu = Load(world, r->model.value);
+      if (!gpu) continue;
+      const eng::Model& m = *gpu->model;
+      const glm::mat4 toWorld = o.transform().localToWorld() * eng::kModelMirror;
+      // Whole-model cull first, from the rest bounds grown for the pose.
+      const glm::vec3 centre = (m.min + m.max) * 0.5f;
+      const float radius = glm::length(m.max - m.min) * 0.75f + 0.5f;
+      const glm::vec3 wc(toWorld * glm::vec4(centre, 1.0f));
+      const float scale =
+          std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
+                    glm::length(glm::vec3(toWorld[2]))});
+      const bool visible = InView(viewProj, wc, radius * scale);
+      const bool still = r->IsStill();
+      if (!visible && !r->castShadows) continue;
+      const std::vector<glm::mat4>& nodes = still ? gpu->rest : r->NodeMatrices();
+      const glm::vec4 tint = r->color;
+      for (std::size_t n = 0; n < m.nodes.size(); ++n) {
+        const eng::ModelTreeNode& node = m.nodes[n];
+        if (node.mesh < 0) continue;
+        const glm::mat4 model = toWorld * nodes[n];
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        int paletteAt = -1;
+        if (node.skin >= 0 &&
+            m.skins[static_cast<std::size_t>(node.skin)].joints.size() <= kMaxJoints) {
+          eng::SkinPalette(m, static_cast<int>(n), nodes, palette);
+          paletteAt = static_cast<int>(paletteRows_.size());
+          for (const glm::mat4& j : palette) {
+            const glm::mat4 t = glm::transpose(j);
+            paletteRows_.insert(paletteRows_.end(), {t[0], t[1], t[2]});
+          }
+        }
+        for (int pi : gpu->meshPrimitives[static_cast<std::size_t>(node.mesh)]) {
+          const Primitive& prim = gpu->primitives[static_cast<std::size_t>(pi)];
+          glm::vec4 color = tint;
+          if (prim.material >= 0)
+            color *= m.materials[static_cast<std::size_t>(prim.material)].baseColor;
+          const float inst[20] = {model[0][0], model[0][1], model[0][2], model[0][3], model[1][0],
+                                  model[1][1], model[1][2], model[1][3], model[2][0], model[2][1],
+                                  model[2][2], model[2][3], model[3][0], model[3][1], model[3][2],
+                                  model[3][3], color.x,     color.y,     color.z,     color.w};
+          const bool skinned = prim.skinned && paletteAt >= 0;
+          if (!skinned && still && visible) {
+            auto [it, fresh] =
+                batchIndex.try_emplace({&prim, mirrored, r->castShadows}, batches.size());
+            if (fresh) batches.push_back({gpu, pi, mirrored, r->castShadows, {}});
+            std::vector<float>& data = batches[it->second].data;
+            data.insert(data.end(), inst, inst + 20);
+            continue;
+          }
+          Call c{gpu,
+                 pi,
+                 static_cast<int>(instanceData_.size() / 20),
+                 1,
+                 skinned ? paletteAt : -1,
+                 static_cast<int>(palette.size()),
+                 mirrored,
+                 r->castShadows,
+                 visible};
+          instanceData_.insert(instanceData_.end(), inst, inst + 20);
+          calls_.push_back(c);
+        }
+      }
+    }
+  });
+  for (const Batch& batch : batches) {
+    Call c{batch.gpu,
+           batch.primitive,
+           static_cast<int>(instanceData_.size() / 20),
+           static_cast<int>(batch.data.size() / 20),
+           -1,
+           0,
+           batch.mirrored,
+           batch.shadow,
+           true};
+    instanceData_.insert(instanceData_.end(), batch.data.begin(), batch.data.end());
+    calls_.push_back(c);
+  }
+  if (!instanceData_.empty()) {
+    gl_->BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    gl_->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                    instanceData_.data(), GL_STREAM_DRAW);
+    gl_->BindBuffer(GL_ARRAY_BUFFER, 0);
+  }
+}
+
+void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, bool depth) {
+  const GlApi& gl = *gl_;
+  gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  gl.Uniform1i(p.map, 0);
+  glEnable(GL_CULL_FACE);
+  int front = -1;
+  unsigned texture = 0;
+  for (const Call& c : calls_) {
+    if (depth ? !c.shadow : !c.visible) continue;
+    const Primitive& prim = c.gpu->primitives[static_cast<std::size_t>(c.primitive)];
+    // glTF's faces turn counter-clockwise. Mirrored into the runtime's space (a matrix of negative
+    // determinant) and through the view's flip they arrive counter-clockwise again; an object
+    // whose own scale mirrors turns them back.
+    const int want = c.mirrored ? 1 : 0;
+    if (want != front) {
+      glFrontFace(want ? GL_CCW : GL_CW);
+      front = want;
+    }
+    unsigned t = white_;
+    if (!depth && prim.material >= 0) {
+      const int image = c.gpu->model->materials[static_cast<std::size_t>(prim.material)].image;
+      if (image >= 0) t = c.gpu->textures[static_cast<std::size_t>(image)];
+    }
+    if (!depth && t != texture) {
+      glBindTexture(GL_TEXTURE_2D, t);
+      texture = t;
+    }
+    gl.Uniform1i(p.skinned, c.palette >= 0 ? 1 : 0);
+    if (c.palette >= 0)
+      gl.Uniform4fv(p.joints, 3 * c.joints,
+                    glm::value_ptr(paletteRows_[static_cast<std::size_t>(c.palette)]));
+    gl.BindVertexArray(prim.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = static_cast<std::size_t>(c.first) * 20 * sizeof(float);
+    for (unsigned a = 0; a < 5; ++a)
+      gl.VertexAttribPointer(5 + a, 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float),
+                             reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+    gl.DrawElementsInstanced(GL_TRIANGLES, prim.count, GL_UNSIGNED_INT, nullptr, c.count);
+    ++drawCalls_;
+    instances_ += c.count;
+  }
+  gl.BindVertexArray(0);
+  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
+void ModelDrawer::Draw(const glm::mat4& viewProj, const glm::vec3& lightDir,
+                       const glm::mat4* lightViewProj, unsigned shadowTexture) {
+  drawCalls_ = instances_ = 0;
+  if (calls_.empty()) return;
+  const GlApi& gl = *gl_;
+  const Program& p = lightViewProj ? litShadowed_ : lit_;
+  gl.UseProgram(p.id);
+  gl.Uniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
+  if (lightViewProj) {
+    gl.UniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(*lightViewProj));
+    gl.Uniform1i(p.shadowMap, 1);
+    gl.ActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl.ActiveTexture(GL_TEXTURE0);
+  }
+  Run(p, viewProj, false);
+  if (lightViewProj) {
+    gl.ActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ModelDrawer::DrawDepth(const glm::mat4& lightViewProj) {
+  if (calls_.empty()) return;
+  gl_->UseProgram(depth_.id);
+  Run(depth_, lightViewProj, true);
+}
+
+}  // namespace window

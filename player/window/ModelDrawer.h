@@ -1,0 +1,88 @@
+// Draws the scene's models (ModelRenderer): each primitive with its material's colour and
+// texture (mipmapped), lit by a sky and ground ambient plus the sun, skinned on the GPU from the
+// pose of the frame, and into the shadow map at quality 3. Props that stand still (no animator, no
+// clip playing, no node led by the scene) are drawn in batches, one instanced call per primitive
+// of a model. Models far outside the view are skipped.
+//
+// glTF's axes differ from the runtime's in one: the model's own left is glTF +X and the runtime's
+// -x, so model space is mirrored in x on the way in (see ModelRenderer).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "player/window/Gl.h"
+
+namespace eng {
+class World;
+struct Model;
+}  // namespace eng
+
+namespace window {
+
+class ModelDrawer {
+ public:
+  bool Init(const GlApi& gl, std::string* error);
+  ~ModelDrawer();
+
+  // Gathers this frame's draws: what the camera of `viewProj` can see, and what casts shadows.
+  void Collect(eng::World& world, const glm::mat4& viewProj);
+  // Into the bound framebuffer; `lightViewProj` null without shadows, else the shadow map's
+  // depth texture is read from texture unit 1.
+  void Draw(const glm::mat4& viewProj, const glm::vec3& lightDir, const glm::mat4* lightViewProj,
+            unsigned shadowTexture);
+  void DrawDepth(const glm::mat4& lightViewProj);
+
+  int drawCalls() const { return drawCalls_; }
+  int instances() const { return instances_; }
+
+ private:
+  struct Primitive {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+    int material = -1;
+    bool skinned = false;
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+  };
+  struct Gpu {
+    std::shared_ptr<const eng::Model> model;
+    std::vector<std::vector<int>> meshPrimitives;  // per mesh, into `primitives`
+    std::vector<Primitive> primitives;
+    std::vector<unsigned> textures;  // per image
+    std::vector<glm::mat4> rest;     // node matrices at rest
+  };
+  struct Call {
+    const Gpu* gpu;
+    int primitive;
+    int first, count;  // instances in the frame's instance data
+    int palette = -1;  // offset of its joint rows, -1 unskinned
+    int joints = 0;
+    bool mirrored;
+    bool shadow;   // drawn into the shadow map
+    bool visible;  // drawn into the view
+  };
+  struct Program {
+    unsigned id = 0;
+    int viewProj = -1, lightDir = -1, lightViewProj = -1, shadowMap = -1, map = -1, skinned = -1,
+        joints = -1, hasMap = -1;
+    bool Build(const GlApi& gl, const char* defines, std::string* error);
+  };
+
+  Gpu* Load(eng::World& world, const std::string& path);
+  void Run(const Program& p, const glm::mat4& viewProj, bool depth);
+
+  const GlApi* gl_ = nullptr;
+  Program lit_, litShadowed_, depth_;
+  std::unordered_map<std::string, std::unique_ptr<Gpu>> models_;  // empty for unreadable ones
+  std::vector<Call> calls_;
+  std::vector<float> instanceData_;  // per instance: model matrix (16), colour (4)
+  std::vector<glm::vec4> paletteRows_;
+  unsigned instanceBuffer_ = 0, white_ = 0;
+  int drawCalls_ = 0, instances_ = 0;
+};
+
+}  // namespace window

@@ -1,0 +1,243 @@
+#include "player/window/Player.h"
+
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+#include "engine/app/Application.h"
+#include "engine/core/World.h"
+#include "player/runner/StepLine.h"
+#include "player/window/Synth.h"
+#include "player/window/UiPainter.h"
+#include "player/window/UiRenderer.h"
+#ifdef __EMSCRIPTEN__
+#include "player/web/WebPlatform.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace window {
+
+namespace {
+
+bool WritePng(const std::string& path, int width, int height) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL rows run bottom to top.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<unsigned char> flipped(pixels.size());
+  for (int y = 0; y < height; ++y)
+    std::copy_n(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), row,
+                flipped.data() + row * static_cast<std::size_t>(y));
+  for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  std::error_code ec;
+  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+  return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+}  // namespace
+
+Player::Player(const runner::Options& options, const WindowOptions& window, bool endAfterShots,
+               std::ostream& out, std::ostream& err)
+    : options_(options),
+      window_(window),
+      endAfterShots_(endAfterShots),
+      out_(out),
+      err_(err),
+      recorder_(!window.record.empty()) {}
+
+void Player::NoteStart(const eng::World& world) {
+  startScene_ = world.activeSceneName();
+}
+
+bool Player::Open(std::string& why) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = std::string("cannot start the video: ") + SDL_GetError();
+    return false;
+  }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2; the page owns the canvas's size.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL;
+#else
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#endif
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdlWindow_ = SDL_CreateWindow("Family Days", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                window_.width, window_.height, kWindowFlags);
+  if (!sdlWindow_) {
+    why = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(sdlWindow_);
+  if (!context_) {
+    why = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(sdlWindow_, context_);
+#ifdef __EMSCRIPTEN__
+  web_ = std::make_unique<web::WebFrame>(sdlWindow_);
+  vsync_ = true;  // the browser's frames pace the loop
+#else
+  vsync_ = !window_.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+#endif
+  const char* missing = nullptr;
+  if (!gl_.Load(&missing)) {
+    why = std::string("OpenGL lacks ") + (missing ? missing : "an entry point");
+    return false;
+  }
+  scene_ = std::make_unique<SceneRenderer>();
+  if (std::string e; !scene_->Init(gl_, &e)) {
+    why = e;
+    return false;
+  }
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  imgui_ = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  std::string fontNote;
+  const UiFonts fonts = UiFonts::Load(*io.Fonts, &fontNote);
+  if (!fontNote.empty()) err_ << "familydays: " << fontNote << "\n";
+  font_ = fonts.text;
+  ui_ = std::make_unique<UiRenderer>();
+  if (std::string e; !ui_->Init(gl_, &e)) {
+    why = "the UI renderer did not start: " + e;
+    return false;
+  }
+  painter_ = std::make_unique<UiPainter>(fonts);
+  synth_ = std::make_unique<Synth>();
+  if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
+  overlays_ = std::make_unique<Overlays>(*painter_, recorder_, options_.step);
+  input_ = std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_, *synth_);
+  last_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+Player::~Player() {
+  input_.reset();
+  overlays_.reset();
+  synth_.reset();
+  ui_.reset();
+  if (imgui_) ImGui::DestroyContext();
+  scene_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
+  SDL_Quit();
+}
+
+void Player::Finish() {
+  for (; nextShot_ < window_.screenshots.size(); ++nextShot_)
+    err_ << "familydays: no screenshot at " << window_.screenshots[nextShot_].first
+         << " s: the run ended after " << static_cast<double>(frame_) * options_.step << " s\n";
+  if (recorder_.on()) {
+    std::string header = "# Recorded in the window. Replay it headless with the same store:\n";
+    header += "#   familydays --headless --script FILE";
+    if (!options_.scene.empty()) header += " --scene " + runner::ScriptWord(options_.scene);
+    if (!options_.sceneFile.empty())
+      header += " --scene-file " + runner::ScriptWord(options_.sceneFile);
+    header += "\n";
+    if (!startScene_.empty()) header += "# started in " + startScene_ + "\n";
+    if (!recorder_.Write(window_.record, frame_, header))
+      err_ << "familydays: cannot write the recording to " << window_.record << "\n";
+  }
+}
+
+bool Player::Frame(eng::World& world) {
+  ++frame_;
+  if (window_.beforeEvents) window_.beforeEvents(frame_, painter_->drawn());
+  input_->Events(world, frame_);
+  if (world.quitRequested()) return false;
+  overlays_->Update(world, frame_);
+
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+  const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
+  scene_->Draw(world, w, h, world.app().qualityLevel(), view_);
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(size.x, size.y);
+  io.DeltaTime = static_cast<float>(options_.step);
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetForegroundDrawList();
+  const DrawnWidget* hover = painter_->Hit(input_->pointer());
+  painter_->Draw(world, list, size, hover && hover->object ? hover->object.get() : nullptr,
+                 input_->held());
+  Stick& stick = input_->stick();
+  stick.Place(painter_->Joystick());
+  overlays_->Draw(world, list, size, frame_, *scene_,
+                  ControlsShown(world, *painter_) ? &stick : nullptr);
+  ImGui::Render();
+  ui_->Render(*ImGui::GetDrawData(), w, h);
+
+  Screenshots(world, w, h);
+  SDL_GL_SwapWindow(sdlWindow_);
+  // Offscreen, a swap does not wait for the display: without a finish the driver queues frame
+  // after frame and memory grows without bound. A measured frame also ends when its pixels are
+  // done.
+  if (window_.frameTimes || window_.offscreen) glFinish();
+
+  // Addresses the game opened go to the desktop (never through a shell); not when offscreen.
+  const auto& urls = world.app().openedURLs();
+  for (; urlsHandled_ < urls.size(); ++urlsHandled_)
+    if (!window_.offscreen) SDL_OpenURL(urls[urlsHandled_].c_str());
+
+  synth_->Update(world);
+
+#ifdef __EMSCRIPTEN__
+  web_->End(world, painter_->drawn());  // the browser paces the frames
+#endif
+  Pace();
+
+  // Screenshots alone (no script, no run time) end the run after the last one.
+  if (endAfterShots_ && nextShot_ == window_.screenshots.size()) return false;
+  return true;
+}
+
+// The screenshots due by this frame's time, and one F12 asked for.
+void Player::Screenshots(eng::World& world, int w, int h) {
+  const double now = static_cast<double>(frame_) * options_.step;
+  while (nextShot_ < window_.screenshots.size() &&
+         window_.screenshots[nextShot_].first <= now + 1e-9) {
+    const std::string& path = window_.screenshots[nextShot_].second;
+    if (WritePng(path, w, h))
+      out_ << "screenshot " << path << "\n";
+    else
+      err_ << "familydays: cannot write the screenshot " << path << "\n";
+    ++nextShot_;
+  }
+  if (input_->TakeScreenshotRequest()) {
+    const std::string path = (fs::path(world.app().dataFolder()) /
+                              ("screenshot-" + std::to_string(++shotCount_) + ".png"))
+                                 .string();
+    if (WritePng(path, w, h)) world.log().Info("Screenshot saved: " + path);
+  }
+}
+
+// Without vsync a window waits out the rest of the step; the frame's time is measured here.
+void Player::Pace() {
+  const auto end = std::chrono::steady_clock::now();
+  if (!window_.offscreen && !vsync_) {
+    const auto due = last_ + std::chrono::duration<double>(options_.step);
+    if (end < due)
+      SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(due - end).count()));
+  }
+  const auto done = std::chrono::steady_clock::now();
+  if (window_.frameTimes)
+    window_.frameTimes->push_back(std::chrono::duration<double, std::milli>(done - last_).count());
+  last_ = done;
+}
+
+}  // namespace window

@@ -1,0 +1,87 @@
+// The window itself: an SDL window with an OpenGL 3.3 core context (WebGL 2 in the page) that
+// draws the world, the UI and the player's overlays after every frame of the runner, plays the
+// sounds, takes screenshots, opens the addresses the game asks for and paces frames to the
+// display. Input and overlays are rooms of their own; this one owns them and the recording.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "player/runner/Runner.h"
+#include "player/window/Gl.h"
+#include "player/window/Overlays.h"
+#include "player/window/Recorder.h"
+#include "player/window/SceneRenderer.h"
+#include "player/window/WindowInput.h"
+#include "player/window/WindowPlayer.h"
+
+struct ImFont;
+
+namespace eng {
+class World;
+}
+
+namespace web {
+class WebFrame;
+}
+
+namespace window {
+
+class UiPainter;
+class UiRenderer;
+class Synth;
+
+class Player {
+ public:
+  Player(const runner::Options& options, const WindowOptions& window, bool endAfterShots,
+         std::ostream& out, std::ostream& err);
+  ~Player();
+
+  bool Open(std::string& why);
+  // One frame, drawn: false when the run should end (the window closed, the last screenshot).
+  bool Frame(eng::World& world);
+  // The missed screenshots and the recording.
+  void Finish();
+  // The scene the run starts in, before any frame moves it on (a splash loads the menu itself).
+  void NoteStart(const eng::World& world);
+
+ private:
+  void Screenshots(eng::World& world, int w, int h);
+  void Pace();
+
+  runner::Options options_;
+  WindowOptions window_;
+  bool endAfterShots_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::string startScene_;
+  SDL_Window* sdlWindow_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool imgui_ = false;
+  bool vsync_ = false;
+  GlApi gl_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiPainter> painter_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<Synth> synth_;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<web::WebFrame> web_;
+#endif
+  ImFont* font_ = nullptr;
+  ViewAdjust view_;
+  Recorder recorder_;
+  std::unique_ptr<Overlays> overlays_;
+  std::unique_ptr<WindowInput> input_;
+
+  long long frame_ = 0;
+  std::size_t nextShot_ = 0;
+  int shotCount_ = 0;
+  std::chrono::steady_clock::time_point last_;
+  std::size_t urlsHandled_ = 0;
+};
+
+}  // namespace window

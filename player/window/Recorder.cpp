@@ -1,0 +1,30 @@
+#include "player/window/Recorder.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "player/runner/StepLine.h"
+
+namespace window {
+
+namespace {
+std::string Frames(long long n) {
+  return runner::StepLine("frames", {std::to_string(n)}) + "\n";
+}
+}  // namespace
+
+void Recorder::Step(long long frame, std::string_view name, const std::vector<std::string>& words) {
+  if (!on_) return;
+  if (frame > lastFrame_) text_ << Frames(frame - lastFrame_);
+  lastFrame_ = std::max(lastFrame_, frame);
+  text_ << runner::StepLine(name, words) << "\n";
+}
+
+bool Recorder::Write(const std::string& path, long long frame, const std::string& header) const {
+  std::ofstream out(path, std::ios::binary);
+  out << header << text_.str();
+  if (frame > lastFrame_) out << Frames(frame - lastFrame_);
+  return static_cast<bool>(out);
+}
+
+}  // namespace window

@@ -1,0 +1,271 @@
+#include "player/window/WindowInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
+#include "player/runner/StepLine.h"
+#include "player/window/Recorder.h"
+#include "player/window/SceneRenderer.h"
+#include "player/window/Synth.h"
+#include "player/window/UiPainter.h"
+
+namespace window {
+
+namespace {
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+}  // namespace
+
+bool ControlsShown(eng::World& world, const UiPainter& painter) {
+  bool shown = false;
+  world.ForEachActive([&](eng::SceneObject& o) {
+    auto* c = o.GetComponent<eng::Canvas>();
+    if (!shown && c && c->enabled() && o.name().ends_with("Controls") && eng::ShownOnCanvas(o))
+      shown = true;
+  });
+  return shown && painter.controlsUsable();
+}
+
+void WindowInput::Record(std::string_view step, const std::vector<std::string>& words) {
+  recorder_.Step(frame_, step, words);
+}
+
+bool WindowInput::ClickButton(eng::SceneObject& o) {
+  auto* b = o.GetComponent<eng::Button>();
+  if (!b || !eng::ShownOnCanvas(o)) return false;
+  const std::string path = o.path();
+  if (!b->Click()) return false;
+  Record("click", {path});
+  return true;
+}
+
+void WindowInput::Act(bool escape) {
+  // Space / E: the top-most usable control of an on-screen control overlay (ride, hold, next);
+  // Escape: the top-most pause, resume, back, close or no button.
+  const auto& drawn = painter_.drawn();
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    if (it->kind != WidgetKind::Button || !it->object) continue;
+    eng::SceneObject& o = *it->object;
+    auto* b = o.GetComponent<eng::Button>();
+    if (!b || !b->interactable) continue;
+    if (escape) {
+      static constexpr const char* kNames[] = {"Pause", "Resume", "Back", "Close", "No", "Cancel"};
+      if (std::none_of(std::begin(kNames), std::end(kNames),
+                       [&](const char* n) { return o.name() == n; }))
+        continue;
+    } else {
+      eng::Canvas* canvas = eng::CanvasOf(o);
+      const bool control = canvas && canvas->object().name().ends_with("Controls");
+      if (!control && o.name() != "NextDialog" && o.name() != "Skip") continue;
+    }
+    if (ClickButton(o)) return;
+  }
+}
+
+void WindowInput::Key(eng::World& world, SDL_Keycode key, bool down) {
+  keys_[key] = down;
+  const std::string name = KeyName(key);
+  if (!name.empty()) {
+    world.input().SetKey(name, down);
+    Record("key", {name, down ? "down" : "up"});
+  }
+  if (!down) return;
+  if (key == SDLK_SPACE || key == SDLK_e) Act(false);
+  if (key == SDLK_ESCAPE) Act(true);
+  if (key == SDLK_F12) shotRequested_ = true;
+}
+
+void WindowInput::UpdateAxes(eng::World& world) {
+  auto held = [&](std::initializer_list<SDL_Keycode> ks) {
+    for (SDL_Keycode k : ks)
+      if (keys_[k]) return 1.0f;
+    return 0.0f;
+  };
+  std::map<std::string, float> want;
+  want["Horizontal"] = held({SDLK_d, SDLK_RIGHT}) - held({SDLK_a, SDLK_LEFT});
+  want["Vertical"] = held({SDLK_w, SDLK_UP}) - held({SDLK_s, SDLK_DOWN});
+  want["Lift"] = held({SDLK_r, SDLK_PAGEUP}) - held({SDLK_f, SDLK_PAGEDOWN});
+  if (drag_ == Drag::Joystick) {
+    want["Horizontal"] = std::clamp(want["Horizontal"] + stick_.value.x, -1.0f, 1.0f);
+    want["Vertical"] = std::clamp(want["Vertical"] + stick_.value.y, -1.0f, 1.0f);
+  }
+  for (auto& [axis, value] : want) {
+    auto it = axes_.find(axis);
+    if (it == axes_.end() ? value == 0.0f : it->second == value) continue;
+    axes_[axis] = value;
+    world.input().SetAxis(axis, value);
+    Record("axis", {axis, runner::ExactNumber(value)});
+  }
+}
+
+void WindowInput::SetDragValue(glm::vec2 p) {
+  if (!held_) return;
+  eng::SceneObject& o = *held_;
+  const DrawnWidget* w = nullptr;
+  for (const auto& d : painter_.drawn())
+    if (d.object == held_ && (d.kind == WidgetKind::Slider || d.kind == WidgetKind::Scrollbar))
+      w = &d;
+  if (!w) return;
+  if (auto* s = o.GetComponent<eng::Slider>(); s && drag_ == Drag::Slider) {
+    const float pad = 14.0f * painter_.scale();
+    const float span = std::max(1.0f, w->box.size().x - 2 * pad);
+    const float t = std::clamp((p.x - w->box.min.x - pad) / span, 0.0f, 1.0f);
+    float v = s->minValue + (s->maxValue - s->minValue) * t;
+    if (s->wholeNumbers) v = std::round(v);
+    if (v == s->value) return;
+    s->SetValue(v);
+    Record("call", {o.path(), "Slider", "SetValue", runner::ExactNumber(v)});
+  } else if (o.GetComponent<eng::Scrollbar>() && drag_ == Drag::Scrollbar) {
+    // The handle's middle follows the pointer along the track.
+    const int axis = w->vertical ? 1 : 0;
+    const float span = w->box.size()[axis], handle = span * w->handle;
+    const float free = std::max(1.0f, span - handle);
+    ScrollTo(o, std::clamp((p[axis] - w->box.min[axis] - handle * 0.5f) / free, 0.0f, 1.0f));
+  }
+}
+
+void WindowInput::ScrollTo(eng::SceneObject& barObject, float value) {
+  auto* bar = barObject.GetComponent<eng::Scrollbar>();
+  value = std::clamp(value, 0.0f, 1.0f);
+  if (!bar || value == bar->value) return;
+  bar->SetValue(value);
+  Record("call", {barObject.path(), "Scrollbar", "SetValue", runner::ExactNumber(value)});
+}
+
+// The wheel over a scrolled view moves its content by a quarter of the view a notch; anywhere
+// else it zooms the world view (false).
+bool WindowInput::Wheel(glm::vec2 wheel) {
+  const DrawnWidget* view = painter_.ScrollAt(pointer_);
+  if (!view || !view->object) return false;
+  auto* bar = view->object->GetComponent<eng::Scrollbar>();
+  if (!bar) return false;
+  if (view->travel > 0.0f) {
+    const float notches = view->vertical ? -wheel.y : -wheel.y + wheel.x;
+    const float length = view->box.size()[view->vertical ? 1 : 0];
+    ScrollTo(*view->object, bar->value + notches * 0.25f * length / view->travel);
+  }
+  return true;
+}
+
+void WindowInput::PointerDown(eng::World& world, glm::vec2 p) {
+  world.input().SetPointerButton(0, true);
+  Record("pointer", {"0", "down"});
+  // The player's own overlays lie above every canvas.
+  if (overlays_.PointerDown(world, p, frame_)) return;
+  if (const DrawnWidget* w = painter_.Hit(p)) {
+    held_ = w->object;
+    eng::SceneObject& o = *w->object;
+    if (w->kind == WidgetKind::Button) {
+      drag_ = Drag::Button;
+      auto* b = o.GetComponent<eng::Button>();
+      if (b && b->Press()) Record("press", {o.path()});
+    } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
+      drag_ = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
+      SetDragValue(p);
+    } else if (w->kind == WidgetKind::ScrollView) {
+      // Content dragged by hand moves with the pointer.
+      auto* bar = o.GetComponent<eng::Scrollbar>();
+      drag_ = bar ? Drag::Content : Drag::None;
+      contentFrom_ = p;
+      contentValue_ = bar ? bar->value : 0.0f;
+      contentTravel_ = w->travel;
+      contentVertical_ = w->vertical;
+    } else {
+      drag_ = Drag::None;  // an image takes the pointer and does nothing
+      held_.reset();
+    }
+    return;
+  }
+  if (ControlsShown(world, painter_) && glm::length(p - stick_.center) <= stick_.radius * 1.3f) {
+    drag_ = Drag::Joystick;
+    PointerMove(p, {0, 0});
+    return;
+  }
+  drag_ = Drag::Look;
+}
+
+void WindowInput::PointerUp(eng::World& world, glm::vec2 p) {
+  world.input().SetPointerButton(0, false);
+  Record("pointer", {"0", "up"});
+  if (drag_ == Drag::Button && held_) {
+    eng::SceneObject& o = *held_;
+    const std::string path = o.path();
+    auto* b = o.GetComponent<eng::Button>();
+    if (b && b->pressed() && b->Release()) Record("release", {path});
+    const DrawnWidget* w = painter_.Hit(p);
+    if (held_ && w && w->object == held_ && ClickButton(*held_)) synth_.Play("click");
+  }
+  if (drag_ == Drag::Joystick) stick_.value = {0, 0};
+  drag_ = Drag::None;
+  held_.reset();
+}
+
+void WindowInput::PointerMove(glm::vec2 p, glm::vec2 delta) {
+  pointer_ = p;
+  switch (drag_) {
+    case Drag::Slider:
+    case Drag::Scrollbar:
+      SetDragValue(p);
+      break;
+    case Drag::Content:
+      if (held_ && contentTravel_ > 0.0f) {
+        const int axis = contentVertical_ ? 1 : 0;
+        ScrollTo(*held_, contentValue_ - (p[axis] - contentFrom_[axis]) / contentTravel_);
+      }
+      break;
+    case Drag::Joystick: {
+      glm::vec2 d = (p - stick_.center) / stick_.radius;
+      if (glm::length(d) > 1.0f) d = glm::normalize(d);
+      // Screen y runs down; pushing up walks forward. Steps of 0.05 keep recorded values short.
+      stick_.value = glm::round(glm::vec2(d.x, -d.y) * 20.0f) / 20.0f;
+      break;
+    }
+    case Drag::Look:
+      view_.yaw += delta.x * 0.25f;
+      view_.pitch = std::clamp(view_.pitch + delta.y * 0.25f, -60.0f, 60.0f);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowInput::Events(eng::World& world, long long frame) {
+  frame_ = frame;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        world.RequestQuit();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (!e.key.repeat) Key(world, e.key.keysym.sym, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) PointerDown(world, {e.button.x, e.button.y});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) PointerUp(world, {e.button.x, e.button.y});
+        break;
+      case SDL_MOUSEMOTION:
+        PointerMove({e.motion.x, e.motion.y}, {e.motion.xrel, e.motion.yrel});
+        break;
+      case SDL_MOUSEWHEEL:
+        if (!Wheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}))
+          view_.zoom = std::clamp(view_.zoom - static_cast<float>(e.wheel.y) * 0.8f, -3.0f, 30.0f);
+        break;
+      default:
+        break;
+    }
+  }
+  UpdateAxes(world);
+}
+
+}  // namespace window

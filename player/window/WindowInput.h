@@ -1,0 +1,89 @@
+// Mouse and keyboard into the game, as the operations a playtest script uses (and records them):
+// the pointer presses, drags and clicks the widgets drawn last, turns sliders and scrollbars,
+// drags scrolled content, pushes the touch joystick, or turns the view; keys reach the game's
+// input, move its axes, and Space/E and Escape press the buttons meant for them.
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "player/window/Overlays.h"
+
+namespace eng {
+class World;
+class SceneObject;
+}  // namespace eng
+
+namespace window {
+
+class Recorder;
+class Synth;
+class UiPainter;
+struct ViewAdjust;
+
+// Whether a control overlay (a canvas of on-screen controls) shows and may be used (no panel
+// open, no cutscene playing), so the joystick does.
+bool ControlsShown(eng::World& world, const UiPainter& painter);
+
+class WindowInput {
+ public:
+  WindowInput(const UiPainter& painter, Overlays& overlays, Recorder& recorder, ViewAdjust& view,
+              Synth& synth)
+      : painter_(painter), overlays_(overlays), recorder_(recorder), view_(view), synth_(synth) {}
+
+  // Reads every pending window event of the frame, then sets the axes the keys and stick hold.
+  void Events(eng::World& world, long long frame);
+
+  glm::vec2 pointer() const { return pointer_; }
+  eng::SceneObject* held() const { return held_.get(); }
+  Stick& stick() { return stick_; }
+  // Whether F12 asked for a screenshot since the last call.
+  bool TakeScreenshotRequest() {
+    const bool asked = shotRequested_;
+    shotRequested_ = false;
+    return asked;
+  }
+
+ private:
+  enum class Drag { None, Button, Slider, Scrollbar, Content, Joystick, Look };
+
+  void PointerDown(eng::World& world, glm::vec2 p);
+  void PointerUp(eng::World& world, glm::vec2 p);
+  void PointerMove(glm::vec2 p, glm::vec2 delta);
+  void SetDragValue(glm::vec2 p);
+  void ScrollTo(eng::SceneObject& barObject, float value);
+  bool Wheel(glm::vec2 wheel);
+  void Key(eng::World& world, SDL_Keycode key, bool down);
+  void Act(bool escape);
+  void UpdateAxes(eng::World& world);
+  bool ClickButton(eng::SceneObject& o);
+  void Record(std::string_view step, const std::vector<std::string>& words);
+
+  const UiPainter& painter_;
+  Overlays& overlays_;
+  Recorder& recorder_;
+  ViewAdjust& view_;
+  Synth& synth_;  // a click under the pointer sounds
+  long long frame_ = 0;
+  bool shotRequested_ = false;
+
+  // Pointer state: where it is, what went down where, and what is being dragged.
+  glm::vec2 pointer_{-1.0f};
+  Drag drag_ = Drag::None;
+  eng::ObjectHandle held_;
+  Stick stick_;
+  // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
+  glm::vec2 contentFrom_{0.0f};
+  float contentValue_ = 0.0f, contentTravel_ = 0.0f;
+  bool contentVertical_ = false;
+  std::map<SDL_Keycode, bool> keys_;
+  std::map<std::string, float> axes_;  // what the player last set
+};
+
+}  // namespace window

@@ -1,0 +1,123 @@
+// Models in the window, rendered offscreen: a skinned figure walking (posed on the GPU, with
+// shadows at quality 3), a textured sign and a field of repeated doors drawn in batches.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "player/window/WindowPlayer.h"
+#include "tests/support/TestModels.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOut = FD_BINARY_DIR "/screens";
+
+struct Rgb {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  const unsigned char* at(int x, int y) const {
+    return &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                static_cast<std::size_t>(x)) *
+               3];
+  }
+};
+
+Rgb Read(const std::string& path) {
+  Rgb p;
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+  if (data)
+    p.px.assign(data, data + static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+void WriteFile(const fs::path& path, const testmodels::Bytes& b) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+TEST(ModelDrawing, SkinnedTexturedAndBatchedModelsShow) {
+  const fs::path root = fs::path(FD_BINARY_DIR) / "model-draw-test";
+  fs::create_directories(root / "scenes");
+  fs::create_directories(root / "assets");
+  fs::create_directories(kOut);
+  WriteFile(root / "assets/figure.glb", testmodels::Figure());
+  WriteFile(root / "assets/door.glb", testmodels::Door());
+  WriteFile(root / "assets/sign.glb", testmodels::Sign());
+  std::ofstream(root / "scenes/Models.yaml") << R"(
+templates:
+  Door:
+    name: "Door ${index}"
+    components: [{type: ModelRenderer, model: assets/door.glb, color: [0.6, 0.45, 0.3, 1]}]
+objects:
+  - name: Assets
+    active: false
+    children:
+      - name: Walker
+        components:
+          - type: AnimatorController
+            layers: [{name: Base, states: [{name: Walk}]}]
+  - {name: Probe, components: [{type: FixtureProbe}]}
+  - name: Camera
+    position: [0, 1.2, -4]
+    components: [{type: Camera}]
+  - {name: Ground, components: [{type: MeshRenderer, shape: Plane, color: [0.4, 0.6, 0.35, 1]}]}
+  - name: Figure
+    position: [-1, 0, 0]
+    rotation: [0, 180, 0]
+    scale: [1.2, 1.2, 1.2]
+    components:
+      - {type: Animator, controller: Assets/Walker}
+      - {type: ModelRenderer, model: assets/figure.glb}
+  - name: Sign
+    position: [1.2, 1.2, 0]
+    rotation: [0, 180, 0]
+    scale: [1.2, 1.2, 1.2]
+    components: [{type: ModelRenderer, model: assets/sign.glb}]
+  - name: Doors
+    position: [-6, 0, 6]
+    children:
+      - {template: Door, repeat: 12, offset: [1, 0, 0]}
+)";
+  runner::Options o;
+  o.scenesDir = (root / "scenes").string();
+  o.sceneFile = (root / "scenes/Models.yaml").string();
+  o.store = ":memory:";
+  o.quiet = true;
+  o.script = "models.play";
+  o.scriptText = "call Probe FixtureProbe Quality 3\nwait 1\n";
+  window::WindowOptions w;
+  w.offscreen = true;
+  ASSERT_TRUE(window::DisplayAvailable(w));
+  w.screenshots = {{0.1, kOut + "/models-a.png"}, {0.6, kOut + "/models-b.png"}};
+  std::ostringstream out, err;
+  bool opened = false;
+  ASSERT_EQ(window::RunWindowed(o, w, out, err, &opened), 0) << err.str();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(err.str(), "");
+
+  const Rgb a = Read(kOut + "/models-a.png"), b = Read(kOut + "/models-b.png");
+  ASSERT_EQ(a.w, 1280);
+  // The sign's checker shows both its colours: the texture is drawn.
+  int red = 0, white = 0;
+  for (int y = 0; y < a.h; y += 2)
+    for (int x = a.w / 2; x < a.w; x += 2) {
+      const unsigned char* p = a.at(x, y);
+      red += p[0] > 150 && p[1] < 60 && p[2] < 60;
+      white += p[0] > 150 && p[1] > 150 && p[2] > 150;
+    }
+  EXPECT_GT(red, 200);
+  EXPECT_GT(white, 200);
+  // The figure's legs move between the two frames: skinning follows the clip.
+  long changed = 0;
+  for (int y = a.h / 3; y < a.h; ++y)
+    for (int x = 0; x < a.w / 2; ++x) changed += std::abs(a.at(x, y)[0] - b.at(x, y)[0]) > 30;
+  EXPECT_GT(changed, 300);
+}
+
+}  // namespace
