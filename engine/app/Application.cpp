@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -32,6 +33,31 @@ bool IsHidden(char32_t c) {
   return false;
 }
 
+// The address as a log line may show it: hidden code points and bytes that are not UTF-8 as
+// escapes, so a refused address cannot drive the terminal (C1 controls included) or pass for
+// another. Backslashes are doubled so an escape is never ambiguous.
+std::string Printable(const std::string& url) {
+  std::string out;
+  char buf[16];
+  for (std::size_t i = 0; i < url.size();) {
+    const std::size_t at = i;
+    char32_t c = 0;
+    if (!NextCodePoint(url, i, c)) {
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(url[at]));
+      out += buf;
+      i = at + 1;
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (IsHidden(c)) {
+      std::snprintf(buf, sizeof buf, "\\u{%X}", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      out.append(url, at, i - at);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool Application::IsSafeURL(const std::string& url) {
@@ -50,7 +76,7 @@ bool Application::IsSafeURL(const std::string& url) {
 
 bool Application::OpenURL(const std::string& url) {
   if (!IsSafeURL(url)) {
-    log_.Info("Refused to open address: " + url);
+    log_.Info("Refused to open address: " + Printable(url));
     return false;
   }
   opened_.push_back(url);

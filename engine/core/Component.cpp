@@ -25,6 +25,9 @@ const std::string& Component::name() const {
 std::string Component::typeName() const {
   return info_ ? info_->name : "Component";
 }
+std::string Component::Where() const {
+  return typeName() + " on '" + object_->path() + "'";
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -54,6 +54,8 @@ class Component {
   const std::string& name() const;
   const ClassInfo* classInfo() const { return info_; }
   std::string typeName() const;
+  // How the component's reports about its fields and its scene name it: "<Class> on '<path>'".
+  std::string Where() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

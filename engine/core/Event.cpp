@@ -1,5 +1,6 @@
 #include "engine/core/Event.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -29,11 +30,27 @@ std::string Binding::Describe() const {
   return who + "." + (target ? target->typeName() + "." : std::string()) + opName;
 }
 
-void Event::Invoke() const {
+bool Event::Invoke(const Component& owner, const char* name) const {
+  if (refused_) return false;
+  if (depth_ >= kMaxDepth) {
+    refused_ = true;
+    owner.log().Error(owner.typeName() + " '" + owner.object().path() + "' " + name +
+                      " calls itself more than " + std::to_string(kMaxDepth) +
+                      " levels deep; the call is refused");
+    return false;
+  }
+  struct Depth {
+    const Event& e;
+    explicit Depth(const Event& event) : e(event) { ++e.depth_; }
+    ~Depth() {
+      if (--e.depth_ == 0) e.refused_ = false;
+    }
+  } depth(*this);
   // Copies: a handler may change this event (a button rebinding itself).
   auto bindings = bindings_;
   auto listeners = listeners_;
   for (const Binding& b : bindings) {
+    if (refused_) return false;
     if (!b.object) continue;
     if (!b.op) {
       b.object->SetActive(std::holds_alternative<bool>(b.arg) && std::get<bool>(b.arg));
@@ -41,7 +58,11 @@ void Event::Invoke() const {
       b.op->call(*b.target, b.arg);
     }
   }
-  for (auto& l : listeners) l();
+  for (auto& l : listeners) {
+    if (refused_) return false;
+    l();
+  }
+  return !refused_;
 }
 
 std::string CallOperation(Component& target, const std::string& opName, const Arg& arg) {

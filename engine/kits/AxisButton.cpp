@@ -10,7 +10,7 @@ namespace eng {
 void AxisButton::OnWake() {
   Button* button = GetComponent<Button>();
   if (!button) {
-    log().Error("AxisButton on '" + object().path() + "' needs a Button on the same object");
+    log().Error(Where() + " needs a Button on the same object");
     return;
   }
   // The button may outlive this component; the handle reads empty then.

@@ -12,8 +12,7 @@ SceneObject* BikeSwitcher::Bike(int index) const {
 
 void BikeSwitcher::SwitchTo(int index) {
   if (!Bike(index)) {
-    log().Info("BikeSwitcher on '" + object().path() + "': no bike at index " +
-               std::to_string(index) + " of field 'bikes'");
+    log().Info(Where() + ": no bike at index " + std::to_string(index) + " of field 'bikes'");
     return;
   }
   current = index;

@@ -11,12 +11,11 @@ namespace eng {
 
 void TrafficCar::OnWake() {
   object().SetTag("TrafficCar");
-  if (waypoints.empty())
-    log().Info("TrafficCar on '" + object().path() + "': field 'waypoints' is empty; it stands");
+  if (waypoints.empty()) log().Info(Where() + ": field 'waypoints' is empty; it stands");
   for (std::size_t i = 0; i < waypoints.size(); ++i)
     if (!waypoints[i])
-      log().Info("TrafficCar on '" + object().path() + "': field 'waypoints' entry " +
-                 std::to_string(i) + " is not set; it is skipped");
+      log().Info(Where() + ": field 'waypoints' entry " + std::to_string(i) +
+                 " is not set; it is skipped");
 }
 
 void TrafficCar::OnUpdate() {

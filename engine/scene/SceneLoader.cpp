@@ -80,7 +80,7 @@ class Builder : public RefResolver {
       : world_(world),
         file_(std::move(file)),
         bytes_(bytes),
-        refs_(world.settings(), kMaxExpandedBytes) {}
+        refs_(world.settings(), kMaxExpandedBytes, kMaxExpandedValues) {}
 
   SceneObject* FindObject(const std::string& path) override {
     if (!IsRelative(path)) return World::FindIn(roots, path, /*activeOnly=*/false);

@@ -13,10 +13,10 @@ namespace {
 
 constexpr std::string_view kOpen = "${setting:";
 
-std::size_t TextBytes(const Node& n) {
-  std::size_t bytes = n.text().size();
-  for (const Node& c : n.items()) bytes += TextBytes(c);
-  return bytes;
+void Measure(const Node& n, std::size_t& bytes, std::size_t& values) {
+  bytes += n.text().size();
+  ++values;
+  for (const Node& c : n.items()) Measure(c, bytes, values);
 }
 
 void Reline(Node& n, int line) {
@@ -42,11 +42,14 @@ bool SettingRefs::In(const Node& n) {
   return false;
 }
 
-void SettingRefs::Charge(std::size_t bytes) {
-  bytes_ += bytes;
+void SettingRefs::Charge(const Node& value) {
+  Measure(value, bytes_, values_);
   if (bytes_ > maxBytes_)
     throw ParseError("settings bring more than " + std::to_string(maxBytes_) +
                      " bytes of text into this scene");
+  if (values_ > maxValues_)
+    throw ParseError("settings bring more than " + std::to_string(maxValues_) +
+                     " values into this scene (each reference counts at its full size)");
 }
 
 const Node& SettingRefs::ValueOf(const std::string& key) {
@@ -114,7 +117,7 @@ Node SettingRefs::Resolve(const Node& n, std::vector<std::string>& keys) {
     if (key.empty()) throw ParseError("'${setting:}' names no setting");
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     const Node& value = ValueOf(key);
-    Charge(TextBytes(value));
+    Charge(value);
     if (at == 0 && close + 1 == text.size()) {
       Node whole = value;
       Reline(whole, n.line());

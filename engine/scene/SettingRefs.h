@@ -16,9 +16,10 @@ class Settings;
 
 class SettingRefs {
  public:
-  // maxBytes bounds the text all references of one scene bring in.
-  SettingRefs(const Settings& settings, std::size_t maxBytes)
-      : settings_(settings), maxBytes_(maxBytes) {}
+  // maxBytes and maxValues bound the text and the values (every list item and mapping entry,
+  // empty ones too) that all references of one scene bring in, each use counted at its size.
+  SettingRefs(const Settings& settings, std::size_t maxBytes, std::size_t maxValues)
+      : settings_(settings), maxBytes_(maxBytes), maxValues_(maxValues) {}
 
   // Whether any text in n refers to a setting.
   static bool In(const Node& n);
@@ -33,11 +34,13 @@ class SettingRefs {
 
  private:
   const Node& ValueOf(const std::string& key);
-  void Charge(std::size_t bytes);
+  void Charge(const Node& value);
 
   const Settings& settings_;
   std::size_t maxBytes_;
+  std::size_t maxValues_;
   std::size_t bytes_ = 0;
+  std::size_t values_ = 0;
   std::map<std::string, Node> cache_;  // a template repeated many times reads a key once
 };
 

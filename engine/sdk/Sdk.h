@@ -78,6 +78,8 @@ class SdkRuntime : public Component {
               std::function<void()> onClick = {}, std::string unit = {});
   bool EndAd(AdEnd end);  // ends the top ad; false when none is shown
   std::size_t adsOnScreen() const { return shown_.size(); }
+  // Whether the top ad shown is a video (it plays through to a reward) rather than a page.
+  bool videoShowing() const { return !shown_.empty() && shown_.back().video; }
 
   // Registered operations for scripts.
   void CloseAd() { EndAd(AdEnd::Skipped); }  // a video closed early counts as skipped

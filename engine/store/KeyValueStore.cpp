@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -108,6 +110,11 @@ std::string Quote(const std::string& text) {
   return out + "\"";
 }
 
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return std::string(t ? t : "");
+}
+
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -139,7 +146,40 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Takes the lock on path's lock file: its descriptor, -1 when another process holds it, or -2
+// when no lock file can be had (a folder that cannot be written: nothing is locked, and such a
+// store cannot be written either). The lock goes with the process, however it ends.
+int TakeLock(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  (void)path;
+  return -2;  // one page, one store
+#else
+  const std::string file = path + ".lock";
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -2;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  const int err = errno;
+  ::close(fd);
+  return err == EWOULDBLOCK ? -1 : -2;
+#endif
+}
+
+std::string InUse(const std::string& path) {
+  return "key-value store \"" + path + "\" is in use by another copy of the game";
+}
+
 }  // namespace
+
+std::string KeyValueStore::Remove(const std::string& path) {
+  if (path == ":memory:") return {};
+  const int fd = TakeLock(path);
+  if (fd == -1) return InUse(path) + "; it was not deleted";
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+  if (fd >= 0) ::close(fd);
+  return {};
+}
 
 KeyValueStore::KeyValueStore(std::string path, std::function<void(const std::string&)> onError)
     : path_(std::move(path)), onError_(std::move(onError)) {
@@ -155,7 +195,17 @@ KeyValueStore::KeyValueStore(std::string path, std::function<void(const std::str
                              parent.string() + "\": " + ec.message());
   }
 
+  lockFd_ = TakeLock(path_);
   std::string reason;
+  if (lockFd_ == -1) {
+    // Read what the other copy has saved so far; never set its file aside or write to it.
+    shared_ = true;
+    failing_ = true;
+    if (TryOpen(true, &reason) != OpenResult::kReadOnly) values_.clear();
+    Close();
+    Report(InUse(path_) + "; this copy runs read-only: what it changes is not saved");
+    return;
+  }
   OpenResult result = TryOpen(true, &reason);
   if (result == OpenResult::kDamaged) {
     Close();
@@ -173,6 +223,7 @@ KeyValueStore::KeyValueStore(std::string path, std::function<void(const std::str
   }
   if (result != OpenResult::kOk) {
     Close();
+    ReleaseLock();
     throw std::runtime_error("key-value store \"" + path_ + "\": cannot open: " + reason);
   }
 }
@@ -181,15 +232,39 @@ KeyValueStore::~KeyValueStore() {
   {
     std::lock_guard lock(mutex_);
     frameDepth_ = batchDepth_ = 0;
+    undo_.clear();
     newWrites_ = true;  // one last try, even after a failure
   }
   CommitPending();
   Close();
+  ReleaseLock();
+}
+
+void KeyValueStore::ReleaseLock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(bool load, std::string* reason) {
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  bool readOnly = false;
+  OpenResult r = Connect(readOnly, reason);
+  // Everything before PrepareWrites only reads, so a file found damaged is set aside as it was.
+  if (r == OpenResult::kOk) r = CheckIntegrity(reason);
+  if (r == OpenResult::kOk) r = CheckSchema(readOnly, reason);
+  if (r == OpenResult::kOk && load) r = LoadCopy(reason);
+  if (r == OpenResult::kOk && readOnly) {
+    *reason = shared_ ? "another copy of the game has it open" : "the file is read-only";
+    return OpenResult::kReadOnly;
+  }
+  if (r == OpenResult::kOk) r = PrepareWrites(reason);
+  return r;
+}
+
+KeyValueStore::OpenResult KeyValueStore::Connect(bool& readOnly, std::string* reason) {
+  // A store another process holds is only read: its writes are that process's.
+  int rc = sqlite3_open_v2(
+      path_.c_str(), &db_,
+      shared_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return OpenResult::kFailed;
@@ -197,8 +272,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(bool load, std::string* reason)
   // A file the process may not write opens read-only. A WAL file cannot be read that way when
   // its index cannot be made beside it; without a log there is nothing the index would add, so
   // the file is then read as one that never changes.
-  const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-  if (readOnly) {
+  readOnly = sqlite3_db_readonly(db_, "main") == 1;
+  if (readOnly && !shared_) {
     sqlite3_close(db_);
     db_ = nullptr;
     std::error_code ec;
@@ -216,34 +291,34 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(bool load, std::string* reason)
   // Closing normally would checkpoint a leftover log into the file and delete the log; for a
   // file found damaged both must be set aside exactly as they were, so that waits until it passes.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  return OpenResult::kOk;
+}
 
-  // Runs sql, handing each row to onRow; classifies any failure.
-  auto query = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& onRow) {
-    sqlite3_stmt* stmt = nullptr;
-    int code = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-    while (code == SQLITE_OK) {
-      int step = sqlite3_step(stmt);
-      if (step == SQLITE_DONE) break;
-      if (step != SQLITE_ROW) {
-        code = step;
-        break;
-      }
-      if (onRow) onRow(stmt);
+KeyValueStore::OpenResult KeyValueStore::Query(const char* sql,
+                                               const std::function<void(sqlite3_stmt*)>& onRow,
+                                               std::string* reason) {
+  sqlite3_stmt* stmt = nullptr;
+  int code = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+  while (code == SQLITE_OK) {
+    int step = sqlite3_step(stmt);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) {
+      code = step;
+      break;
     }
-    if (code != SQLITE_OK) *reason = sqlite3_errmsg(db_);
-    sqlite3_finalize(stmt);
-    if (code == SQLITE_OK) return OpenResult::kOk;
-    return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kFailed;
-  };
-  auto text = [](sqlite3_stmt* stmt, int col) {
-    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-    return std::string(t ? t : "");
-  };
+    if (onRow) onRow(stmt);
+  }
+  if (code != SQLITE_OK) *reason = sqlite3_errmsg(db_);
+  sqlite3_finalize(stmt);
+  if (code == SQLITE_OK) return OpenResult::kOk;
+  return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kFailed;
+}
 
-  // Everything before the pragmas below only reads, so a file found damaged is set aside as it was.
+KeyValueStore::OpenResult KeyValueStore::CheckIntegrity(std::string* reason) {
   std::vector<std::string> check;
-  if (OpenResult r =
-          query("PRAGMA quick_check", [&](sqlite3_stmt* s) { check.push_back(text(s, 0)); });
+  if (OpenResult r = Query(
+          "PRAGMA quick_check", [&](sqlite3_stmt* s) { check.push_back(ColumnText(s, 0)); },
+          reason);
       r != OpenResult::kOk) {
     return r;
   }
@@ -251,69 +326,80 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(bool load, std::string* reason)
     *reason = "integrity check failed: " + (check.empty() ? std::string("no result") : check[0]);
     return OpenResult::kDamaged;
   }
+  return OpenResult::kOk;
+}
 
+KeyValueStore::OpenResult KeyValueStore::CheckSchema(bool readOnly, std::string* reason) {
   std::vector<Column> columns;
-  if (OpenResult r = query("PRAGMA table_info(kv)",
-                           [&](sqlite3_stmt* s) {
-                             columns.push_back({text(s, 1), text(s, 2), sqlite3_column_int(s, 3),
-                                                sqlite3_column_int(s, 5)});
-                           });
+  if (OpenResult r = Query(
+          "PRAGMA table_info(kv)",
+          [&](sqlite3_stmt* s) {
+            columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 3),
+                               sqlite3_column_int(s, 5)});
+          },
+          reason);
       r != OpenResult::kOk) {
     return r;
   }
-  if (columns.empty()) {
-    int objects = 0;
-    if (OpenResult r = query("SELECT count(*) FROM sqlite_master",
-                             [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
-        r != OpenResult::kOk) {
-      return r;
-    }
-    // An empty database is a new store; one holding anything else belongs to something else.
-    if (objects != 0) {
-      *reason = "not a key-value store: no kv table";
-      return OpenResult::kDamaged;
-    }
-    if (readOnly) {
-      *reason = "the file is read-only";
-      return OpenResult::kReadOnly;
-    }
-    if (OpenResult r = query(kCreateTable, nullptr); r != OpenResult::kOk) return r;
-  } else {
+  if (!columns.empty()) {
     // The shape kCreateTable makes; an affinity on value would convert values between types.
     const std::vector<Column> expected = {{"key", "TEXT", 1, 1}, {"value", "", 0, 0}};
-    if (columns != expected) {
-      *reason = "not a key-value store: kv table has the wrong columns";
-      return OpenResult::kDamaged;
-    }
+    if (columns == expected) return OpenResult::kOk;
+    *reason = "not a key-value store: kv table has the wrong columns";
+    return OpenResult::kDamaged;
   }
+  int objects = 0;
+  if (OpenResult r = Query(
+          "SELECT count(*) FROM sqlite_master",
+          [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); }, reason);
+      r != OpenResult::kOk) {
+    return r;
+  }
+  // An empty database is a new store; one holding anything else belongs to something else.
+  if (objects != 0) {
+    *reason = "not a key-value store: no kv table";
+    return OpenResult::kDamaged;
+  }
+  // Nothing to read yet; a read-only file stays as it is until it can be written.
+  if (readOnly) return OpenResult::kOk;
+  return Query(kCreateTable, nullptr, reason);
+}
 
-  if (load) {
-    std::unordered_map<std::string, Value> loaded;
-    if (OpenResult r = query(
-            "SELECT key, value FROM kv",
-            [&](sqlite3_stmt* s) {
-              auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-              loaded[std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)))] =
-                  ReadColumn(s, 1);
-            });
-        r != OpenResult::kOk) {
-      return r;
-    }
-    values_ = std::move(loaded);
+KeyValueStore::OpenResult KeyValueStore::LoadCopy(std::string* reason) {
+  std::unordered_map<std::string, Value> loaded;
+  bool table = false;
+  if (OpenResult r = Query(
+          "SELECT count(*) FROM sqlite_master WHERE name = 'kv'",
+          [&](sqlite3_stmt* s) { table = sqlite3_column_int(s, 0) > 0; }, reason);
+      r != OpenResult::kOk || !table) {
+    return r;
   }
-  if (readOnly) {
-    *reason = "the file is read-only";
-    return OpenResult::kReadOnly;
+  if (OpenResult r = Query(
+          "SELECT key, value FROM kv",
+          [&](sqlite3_stmt* s) {
+            auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            loaded[std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)))] =
+                ReadColumn(s, 1);
+          },
+          reason);
+      r != OpenResult::kOk) {
+    return r;
   }
+  values_ = std::move(loaded);
+  return OpenResult::kOk;
+}
 
+KeyValueStore::OpenResult KeyValueStore::PrepareWrites(std::string* reason) {
   // WAL makes a commit one fsync of the log instead of journal plus database. FULL makes that
   // fsync part of every commit, so a commit is on disk, power loss included, when it returns: the
   // frame a player saw is saved. Commits come once per frame that wrote, so its cost is small.
-  if (OpenResult r = query("PRAGMA journal_mode=WAL", nullptr); r != OpenResult::kOk) return r;
-  if (OpenResult r = query("PRAGMA synchronous=FULL", nullptr); r != OpenResult::kOk) return r;
+  if (OpenResult r = Query("PRAGMA journal_mode=WAL", nullptr, reason); r != OpenResult::kOk)
+    return r;
+  if (OpenResult r = Query("PRAGMA synchronous=FULL", nullptr, reason); r != OpenResult::kOk)
+    return r;
 
-  rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
-                          SQLITE_PREPARE_PERSISTENT, &set_, nullptr);
+  int rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
+                              SQLITE_PREPARE_PERSISTENT, &set_, nullptr);
   if (rc != SQLITE_OK) {
     *reason = sqlite3_errmsg(db_);
     return IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
@@ -444,6 +530,12 @@ void KeyValueStore::Put(const std::string& key, Value value) {
   bool now;
   {
     std::lock_guard lock(mutex_);
+    if (!undo_.empty() && !undo_.back().count(key)) {
+      Undo before;
+      if (const Value* old = Find(key)) before.value = *old;
+      before.pending = pending_.count(key) > 0;
+      undo_.back().emplace(key, std::move(before));
+    }
     values_[key] = std::move(value);
     if (!memoryOnly_) {
       pending_.insert(key);
@@ -472,14 +564,43 @@ void KeyValueStore::EndFrame() {
 void KeyValueStore::Begin() {
   std::lock_guard lock(mutex_);
   ++batchDepth_;
+  undo_.emplace_back();
 }
 
 void KeyValueStore::Commit() {
   {
     std::lock_guard lock(mutex_);
     if (batchDepth_ > 0) --batchDepth_;
+    if (!undo_.empty()) {
+      // An inner batch's writes become the outer one's: its rollback undoes them too.
+      std::map<std::string, Undo> inner = std::move(undo_.back());
+      undo_.pop_back();
+      if (!undo_.empty())
+        for (auto& [key, before] : inner) undo_.back().try_emplace(key, std::move(before));
+    }
     if (frameDepth_ > 0 || batchDepth_ > 0 || pending_.empty()) return;
   }
+  CommitPending();
+}
+
+void KeyValueStore::Rollback() {
+  {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ == 0) return;
+    --batchDepth_;
+    if (!undo_.empty()) {
+      for (auto& [key, before] : undo_.back()) {
+        if (before.value)
+          values_[key] = std::move(*before.value);
+        else
+          values_.erase(key);
+        if (!before.pending) pending_.erase(key);
+      }
+      undo_.pop_back();
+    }
+    if (frameDepth_ > 0 || batchDepth_ > 0 || pending_.empty()) return;
+  }
+  // Writes made before the batch, outside any frame, are still due.
   CommitPending();
 }
 
@@ -510,6 +631,7 @@ void KeyValueStore::CommitPending() {
   bool committed = false;
   {
     std::lock_guard lock(mutex_);
+    if (shared_) return;  // the other process's file: said so once, at opening
     if (pending_.empty() && !rewriteAll_) return;
     // After a failure the next try waits for new writes, so a broken file costs one attempt per
     // frame that wrote rather than one per frame.

@@ -12,12 +12,20 @@
 // stops the game: it goes on from the copy, one error line is reported, and the commit is tried
 // again when the next one is due. The store never truncates or overwrites a file it did not
 // open. Safe to call from several threads; no callback is made with the internal lock held.
+//
+// One process at a time writes a store: the store holds a lock on "<path>.lock" while it is
+// open. A second store opened on a file another process holds says so in one error line, reads
+// the file as it is and runs read-only: its writes change its copy and never reach the file, so
+// nothing the first process saved is replaced, even after the first one ends.
 #pragma once
 
 #include <sys/types.h>
 
+#include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -61,19 +69,38 @@ class KeyValueStore {
   void EndFrame();
 
   // An explicit batch for writes that must land together. Batches nest; the outermost Commit
-  // commits, unless a frame is open, in which case the batch lands with the frame.
+  // commits, unless a frame is open, in which case the batch lands with the frame. Rollback
+  // ends the innermost batch by undoing its writes in the copy; they never reach the file.
   void Begin();
   void Commit();
+  void Rollback();
+  // A batch for a scope: committed when the scope ends normally, rolled back when an exception
+  // unwinds it, so half of an action that threw is never saved.
   class Batch {
    public:
-    explicit Batch(KeyValueStore& store) : store_(store) { store_.Begin(); }
-    ~Batch() { store_.Commit(); }
+    explicit Batch(KeyValueStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) {
+      store_.Begin();
+    }
+    ~Batch() {
+      if (std::uncaught_exceptions() > exceptions_)
+        store_.Rollback();
+      else
+        store_.Commit();
+    }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
    private:
     KeyValueStore& store_;
+    int exceptions_;
   };
+
+  // Deletes the store file and its companions, as a fresh start does; refused (an error text)
+  // while another process holds the store. Empty on success.
+  static std::string Remove(const std::string& path);
+
+  // True when another process held the file at opening: this store never writes it.
+  bool shared() const { return shared_; }
 
   // Writes made but not yet on disk (waiting for their frame or batch, or for a failed file).
   bool HasPending() const;
@@ -101,8 +128,20 @@ class KeyValueStore {
   };
   enum class OpenResult { kOk, kReadOnly, kDamaged, kFailed };
 
+  // Opening, step by step: connect (read-only when the file cannot be written or another
+  // process holds it), check the file's integrity and its table, load the copy, and make the
+  // connection ready to write.
   OpenResult TryOpen(bool load, std::string* reason);
+  OpenResult Connect(bool& readOnly, std::string* reason);
+  OpenResult CheckIntegrity(std::string* reason);
+  OpenResult CheckSchema(bool readOnly, std::string* reason);
+  OpenResult LoadCopy(std::string* reason);
+  OpenResult PrepareWrites(std::string* reason);
+  // Runs sql, handing each row to onRow; classifies any failure.
+  OpenResult Query(const char* sql, const std::function<void(sqlite3_stmt*)>& onRow,
+                   std::string* reason);
   void Close();
+  void ReleaseLock();
   std::string SetAside();
   const Value* Find(const std::string& key) const;  // the lock must be held
   static Value ReadColumn(sqlite3_stmt* stmt, int col);
@@ -122,6 +161,13 @@ class KeyValueStore {
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Value> values_;
   std::set<std::string> pending_;  // keys written since the last commit that reached the file
+  // Per open batch, innermost last: each key's value and pending state before its first write
+  // in that batch, for Rollback.
+  struct Undo {
+    std::optional<Value> value;
+    bool pending = false;
+  };
+  std::vector<std::map<std::string, Undo>> undo_;
   int frameDepth_ = 0;
   int batchDepth_ = 0;
   bool failing_ = false;     // the last commit failed; its error has been reported
@@ -129,6 +175,8 @@ class KeyValueStore {
   bool rewriteAll_ = false;  // the file may lack part of the copy: write all of it
   bool memoryOnly_ = false;  // ":memory:": nothing to commit to
   bool replaced_ = false;    // another file took the opened one's place: never written
+  bool shared_ = false;      // another process held the lock at opening: never written
+  int lockFd_ = -1;          // "<path>.lock", locked while the store is open
   dev_t device_ = 0;         // identity of the opened file, to notice it being replaced
   ino_t inode_ = 0;
   sqlite3* db_ = nullptr;

@@ -32,6 +32,8 @@ void RegisterUiClasses(Registry& reg) {
       .Field("padding", &LayoutGroup::padding)
       .Range(0, 1000)
       .Field("spacing", &LayoutGroup::spacing)
+      .Range(0, 1000)
+      .Field("top", &LayoutGroup::top)
       .Range(0, 1000);
   reg.Class<Panel>("Panel")
       .Field("title", &Panel::title)
@@ -70,6 +72,7 @@ void RegisterUiClasses(Registry& reg) {
       .Field("onClick", &Button::onClick)
       .Field("onPress", &Button::onPress)
       .Field("onRelease", &Button::onRelease)
+      .Field("shortcut", &Button::shortcut)
       .Op("Click", &Button::ClickOp)
       .Op("Press", &Button::PressOp)
       .Op("Release", &Button::ReleaseOp);

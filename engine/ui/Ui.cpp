@@ -72,21 +72,21 @@ void Image::SetFillAmount(float amount) {
 
 bool Button::Click() {
   if (!CanFire()) return false;
-  onClick.Invoke();
+  onClick.Invoke(*this, "onClick");
   return true;
 }
 
 bool Button::Press() {
   if (!CanFire()) return false;
   pressed_ = true;
-  onPress.Invoke();
+  onPress.Invoke(*this, "onPress");
   return true;
 }
 
 bool Button::Release() {
   pressed_ = false;
   if (!CanFire()) return false;
-  onRelease.Invoke();
+  onRelease.Invoke(*this, "onRelease");
   return true;
 }
 
@@ -106,7 +106,7 @@ void Slider::SetValue(float v) {
   v = Constrain(v);
   if (v == value) return;
   value = v;
-  onValueChanged.Invoke();
+  onValueChanged.Invoke(*this, "onValueChanged");
 }
 
 float Slider::normalizedValue() const {
@@ -118,7 +118,7 @@ void Scrollbar::SetValue(float v) {
   v = Clamp(v, 0.0f, 1.0f);
   if (v == value) return;
   value = v;
-  onValueChanged.Invoke();
+  onValueChanged.Invoke(*this, "onValueChanged");
 }
 
 float Scrollbar::Offset(float contentLength, float viewLength) const {

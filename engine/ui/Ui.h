@@ -96,6 +96,7 @@ class LayoutGroup : public Component {
   glm::vec2 cellSize{160.0f, 120.0f};
   float padding = 16.0f;
   float spacing = 12.0f;
+  float top = 0.0f;  // more room above the first child (for a badge drawn there by its own rect)
 };
 
 // A screen or dialog drawn as an opaque card: a rounded panel with a soft shadow and its title at
@@ -176,9 +177,19 @@ class Image : public Component {
 
 // A clickable control. Click, Press and Release fire only while the button is interactable and
 // enabled on an active object, and report whether they fired.
+// The key that presses a button in the window, as scene data marks it: Escape backs out (pause,
+// resume, back, close, no), Space (and E) acts (an on-screen control, the next line, a skip).
+enum class ButtonKey { None, Escape, Space };
+
+template <>
+struct EnumNames<ButtonKey> {
+  static constexpr const char* names[] = {"None", "Escape", "Space"};
+};
+
 class Button : public Component {
  public:
   bool interactable = true;
+  ButtonKey shortcut = ButtonKey::None;
   Event onClick;
   Event onPress;    // pointer down, for hold-to-fill controls
   Event onRelease;  // pointer up

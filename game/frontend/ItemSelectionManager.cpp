@@ -29,7 +29,7 @@ void ItemSelectionManager::OnWake() {
   Wire(selectBtn, &ItemSelectionManager::OnSelectBtnClick);
   Wire(purchaseBtn, &ItemSelectionManager::OnPurchaseBtnClick);
   Wire(backBtn, &ItemSelectionManager::OnBackBtnCLick);
-  const std::string where = "ItemSelectionManager on '" + object().path() + "': ";
+  const std::string where = Where() + ": ";
   if (itemsList.empty()) log().Info(where + "field 'itemsList' is empty");
   for (std::size_t i = 0; i < itemsList.size(); ++i)
     if (itemsList[i].itemName.empty())
@@ -49,8 +49,8 @@ void ItemSelectionManager::OnStart() {
   // A stored selection outside the list starts the carousel at its first item.
   if (counter < 0 || counter >= static_cast<int>(itemsList.size())) {
     if (!itemsList.empty())
-      log().Info("ItemSelectionManager on '" + object().path() + "': \"SelectedItem\" " +
-                 std::to_string(counter) + " is not a position of field 'itemsList'; showing 0");
+      log().Info(Where() + ": \"SelectedItem\" " + std::to_string(counter) +
+                 " is not a position of field 'itemsList'; showing 0");
     counter = 0;
   }
   InitItem();

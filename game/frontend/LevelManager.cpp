@@ -20,12 +20,10 @@ int Key(const std::string& key) {
 }  // namespace
 
 void LevelManager::OnWake() {
-  if (Levels.empty())
-    log().Info("LevelManager on '" + object().path() + "': field 'Levels' is empty");
+  if (Levels.empty()) log().Info(Where() + ": field 'Levels' is empty");
   if (LevelLocks.size() < Levels.size())
-    log().Info("LevelManager on '" + object().path() + "': field 'LevelLocks' has " +
-               std::to_string(LevelLocks.size()) + " entries for " + std::to_string(Levels.size()) +
-               " levels");
+    log().Info(Where() + ": field 'LevelLocks' has " + std::to_string(LevelLocks.size()) +
+               " entries for " + std::to_string(Levels.size()) + " levels");
 }
 
 bool LevelManager::isLevelLocked(int index) {

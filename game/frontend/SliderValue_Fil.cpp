@@ -9,7 +9,7 @@ namespace game {
 void SliderValue_Fil::OnWake() {
   eng::Image* image = GetComponent<eng::Image>();
   if (!image) {
-    log().Info("SliderValue_Fil on '" + object().path() + "': no Image on the object");
+    log().Info(Where() + ": no Image on the object");
     return;
   }
   img = image->HandleAs<eng::Image>();

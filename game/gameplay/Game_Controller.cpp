@@ -25,6 +25,7 @@
 #include "game/state/Wallet.h"
 #include "game/tasks/Conversation_Handler.h"
 #include "game/tasks/Door_Action.h"
+#include "game/tasks/VehicleSet.h"
 
 namespace game {
 
@@ -104,7 +105,7 @@ void Game_Controller::PlaceParkedVehicle() {
 // The scene's references and lists are declared where the class is registered and checked when
 // the scene loads; what is left depends on the run: the carry-over choices and the van's rig.
 void Game_Controller::ReportBadSceneData() {
-  const std::string who = "Game_Controller on '" + object().path() + "': ";
+  const std::string who = Where() + ": ";
   if (DummyVan && DummyVan->childCount() == 0)
     log().Error(who + "field 'DummyVan' needs a first child (where the van is placed)");
   const int level = LevelSelectionHandler::Level_No;
@@ -182,8 +183,7 @@ void Game_Controller::Game_Start() {
     navigation_system->object().SetActive(true);
   } else {
     EnableOverlay(navigationCanvas, true);
-    log().Error("Game_Controller on '" + object().path() +
-                "': no navigation-marker system in the scene; the markers follow nobody");
+    log().Error(Where() + ": no navigation-marker system in the scene; the markers follow nobody");
   }
 
   if (const auto* spawn = At(Player_Positions, level_no)) MoveTo(Player, spawn->get());
@@ -358,8 +358,12 @@ eng::Routine Game_Controller::CompletePanel() {
   ShowPanelAds();
 }
 
+bool Game_Controller::PausePanelShown() const {
+  return PausePanel && PausePanel->activeInHierarchy();
+}
+
 void Game_Controller::level2Complete() {
-  world().SetTimeScale(1.0);
+  if (!PausePanelShown()) world().SetTimeScale(1.0);
   SilenceHurryUp();
   ApplyLevelProgress();
   Timer::GameStarted = false;
@@ -405,6 +409,10 @@ void Game_Controller::Level_Resumed() {
   SetActive(watchvideoPanel, false);
   Timer::GameStarted = true;
   SetGameUI(true);
+  // A failure in a vehicle's zone switched the ridden vehicle's controls off; the revive hands
+  // them back, or the level would go on with nothing to drive by.
+  for (const VehicleSet& set : {VanSet(*this), BikeSet(*this), HeliSet(*this)})
+    if (set.live && set.live->activeInHierarchy() && set.controls) set.controls->SetEnabled(true);
   if (Timer* timer = Timer::timemanager.get(); timer && timer->time <= 1.0f && Timer::timeup) {
     timer->time = 30.0f;
     Timer::timeup = false;

@@ -31,6 +31,10 @@ class Game_Controller : public eng::Component {
   eng::ObjectHandle CompletedPanel;
   eng::ObjectHandle LevelCompMsg;
   eng::ObjectHandle PausePanel;
+  // The pause panel is up: a paused game stands still until its Resume, so what would set the
+  // time scale back to 1 meanwhile (a dialog line, a completion reached under the panel) leaves
+  // it as the pause set it.
+  bool PausePanelShown() const;
   eng::ObjectHandle FailedPanel;
   eng::ObjectHandle LevelfailMsg;
   eng::ObjectHandle watchvideoPanel;

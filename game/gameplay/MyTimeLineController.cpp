@@ -12,17 +12,15 @@ double MyTimeLineController::Duration() const {
 }
 
 void MyTimeLineController::OnEnable() {
-  OnTimelineStart.Invoke();
+  OnTimelineStart.Invoke(*this, "OnTimelineStart");
 }
 
 void MyTimeLineController::OnDisable() {
-  OnTimelineEnd.Invoke();
+  OnTimelineEnd.Invoke(*this, "OnTimelineEnd");
 }
 
 void MyTimeLineController::OnStart() {
-  if (!timeline)
-    log().Error("MyTimeLineController on '" + object().path() +
-                "': no timeline; the cutscene ends at once");
+  if (!timeline) log().Error(Where() + ": no timeline; the cutscene ends at once");
   PlayTimeLineScene();
   if (skipBtn) {
     eng::Handle<MyTimeLineController> self = HandleAs<MyTimeLineController>();

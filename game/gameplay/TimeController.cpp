@@ -29,8 +29,7 @@ void TimeController::OnStart() {
     timeToCompleteLevel =
         static_cast<float>(timeToCompleteLevels[static_cast<std::size_t>(remainder)]);
   } else {
-    log().Error("TimeController on '" + object().path() + "': timeToCompleteLevels has no entry " +
-                std::to_string(remainder));
+    log().Error(Where() + ": timeToCompleteLevels has no entry " + std::to_string(remainder));
   }
   isTimeOver = false;
 }

@@ -30,8 +30,7 @@ void Timer::OnWake() {
   if (level >= 0 && static_cast<std::size_t>(level) < LevelsTime.size()) {
     time = LevelsTime[static_cast<std::size_t>(level)];
   } else {
-    log().Error("Timer on '" + object().path() + "': LevelsTime has no budget for level " +
-                std::to_string(level));
+    log().Error(Where() + ": LevelsTime has no budget for level " + std::to_string(level));
   }
   timemanager = HandleAs<Timer>();
 }
@@ -82,7 +81,7 @@ void Timer::TimeOut() {
       if (auto* label = hub->LevelfailMsg->GetComponentInChildren<eng::Label>())
         label->text = "Time's up";
   } else {
-    log().Error("Timer on '" + object().path() + "': no gameplay hub to fail the level");
+    log().Error(Where() + ": no gameplay hub to fail the level");
   }
   if (timeupSound) timeupSound->SetActive(true);
 }

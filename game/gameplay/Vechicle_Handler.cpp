@@ -22,8 +22,8 @@ void SetParentActive(const eng::ObjectHandle& o, bool active) {
 
 void Vechicle_Handler::OnWake() {
   if (vehicles.size() < static_cast<std::size_t>(kVehicles))
-    log().Error("Vechicle_Handler on '" + object().path() + "': field 'vehicles' needs " +
-                std::to_string(kVehicles) + " entries, has " + std::to_string(vehicles.size()));
+    log().Error(Where() + ": field 'vehicles' needs " + std::to_string(kVehicles) +
+                " entries, has " + std::to_string(vehicles.size()));
 }
 
 // The chosen vehicle's record, or null for an index outside 0 to 4 or past the array.

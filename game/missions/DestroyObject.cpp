@@ -19,7 +19,7 @@ eng::Routine DestroyObject::HandBackAfterCutscene() {
   if (GameManager* host = GameManager::instance.get()) {
     host->StartGamePlay(object().handle());
   } else {
-    log().Info("DestroyObject on '" + object().path() + "': no level host to hand play back to");
+    log().Info(Where() + ": no level host to hand play back to");
     world().Destroy(object());
   }
 }

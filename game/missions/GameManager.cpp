@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/kits/WalkingController.h"
 #include "game/missions/LevelController.h"
 #include "game/missions/UiController.h"
 #include "game/services/RewardedVideo.h"
@@ -24,10 +25,8 @@ int Key(const std::string& key) {
 
 void GameManager::OnWake() {
   instance = HandleAs<GameManager>();
-  if (levels.empty())
-    log().Info("GameManager on '" + object().path() + "': field 'levels' is empty");
-  if (!uiController)
-    log().Info("GameManager on '" + object().path() + "': field 'uiController' is empty");
+  if (levels.empty()) log().Info(Where() + ": field 'levels' is empty");
+  if (!uiController) log().Info(Where() + ": field 'uiController' is empty");
 }
 
 void GameManager::OnStart() {
@@ -46,22 +45,32 @@ void GameManager::Init() {
   // A stored level beyond the scene's levels (or a damaged negative one) plays level 0.
   if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size())) currentLevel = 0;
   UnlockLevel(currentLevel);
+  if (eng::SceneObject* p = world().FindWithTag("Player")) {
+    player_ = p->handle();
+    spawnPosition_ = p->transform().position();
+    spawnRotation_ = p->transform().rotation();
+  }
+}
+
+void GameManager::SetPlayerWalking(bool walking) {
+  if (eng::SceneObject* p = player_.get())
+    for (const auto& c : p->components())
+      if (auto* walker = dynamic_cast<eng::WalkingController*>(c.get()))
+        walker->SetEnabled(walking);
 }
 
 void GameManager::UnlockLevel(int num) {
   for (std::size_t i = 0; i < levels.size(); ++i) {
     eng::SceneObject* level = levels[i].get();
     if (!level) {
-      log().Info("GameManager on '" + object().path() + "': field 'levels' entry " +
-                 std::to_string(i) + " is empty");
+      log().Info(Where() + ": field 'levels' entry " + std::to_string(i) + " is empty");
       continue;
     }
     if (static_cast<int>(i) == num) {
       level->SetActive(true);
       LevelController* controller = level->GetComponent<LevelController>();
       if (!controller)
-        log().Info("GameManager on '" + object().path() + "': level '" + level->path() +
-                   "' has no LevelController");
+        log().Info(Where() + ": level '" + level->path() + "' has no LevelController");
       currentLevelController =
           controller ? controller->HandleAs<LevelController>() : eng::Handle<LevelController>();
       ShowObjectiveOfCurrentLevel();
@@ -128,6 +137,7 @@ void GameManager::ShowLevelCompletePanel() {
 }
 
 void GameManager::PlayerDied() {
+  SetPlayerWalking(false);  // the keys walk no one while the game-over panel is up
   if (UiController* ui = Ui()) ui->ShowGameOverPanael(true);
 }
 
@@ -155,6 +165,11 @@ void GameManager::CheckForRewardedVideo() {
   if (ui) ui->ShowGameOverPanael(false);
   GameConfiguration::SetIntegerKeyValue(GameConfiguration::GiveRewardKey, 0);
   if (ui) ui->ShowObjectivePanel(kRewardedText);
+  if (eng::SceneObject* p = player_.get()) {
+    p->transform().SetPosition(spawnPosition_);
+    p->transform().SetRotation(spawnRotation_);
+  }
+  SetPlayerWalking(true);
   ActivatePlayer();
 }
 

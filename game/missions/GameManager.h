@@ -3,6 +3,8 @@
 // progress that never goes down, the next level).
 #pragma once
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,6 +54,12 @@ class GameManager : public eng::Component {
 
  private:
   UiController* Ui();
+  // The player (tagged "Player") and where it stood when the level started: a death stops its
+  // walking, and a revive puts it back there, out of what killed it, walking again.
+  void SetPlayerWalking(bool walking);
+  eng::ObjectHandle player_;
+  glm::vec3 spawnPosition_{0.0f};
+  glm::quat spawnRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game {
 
 void LevelController::OnWake() {
   if (!isTaskBasedLevel) return;
-  const std::string where = "LevelController on '" + object().path() + "': ";
+  const std::string where = Where() + ": ";
   if (objectivesForThisLevel.empty()) log().Info(where + "field 'objectivesForThisLevel' is empty");
   if (ObjectivesDescription.size() < objectivesForThisLevel.size())
     log().Info(where + "field 'ObjectivesDescription' has " +
@@ -63,8 +63,8 @@ void LevelController::ShowPanel() {
   UiController* ui = UiController::instance.get();
   if (!ui) return;
   if (currentObjective < 0 || currentObjective >= static_cast<int>(ObjectivesDescription.size())) {
-    log().Info("LevelController on '" + object().path() + "': no entry " +
-               std::to_string(currentObjective) + " in field 'ObjectivesDescription'");
+    log().Info(Where() + ": no entry " + std::to_string(currentObjective) +
+               " in field 'ObjectivesDescription'");
     return;
   }
   ui->ShowObjectivePanel(ObjectivesDescription[static_cast<std::size_t>(currentObjective)]);

@@ -18,13 +18,13 @@ void ObjectiveHandler_SG4::OnStart() {
   Started = false;
   currentLevel = GlobalScripts::CurrLevelIndex;
   if (!Objectives())
-    log().Info("ObjectiveHandler_SG4 on '" + object().path() +
-               "': field 'AllObjectives' has no "
+    log().Info(Where() +
+               ": field 'AllObjectives' has no "
                "entry " +
                std::to_string(currentLevel));
   else if (Objectives()->empty())
-    log().Info("ObjectiveHandler_SG4 on '" + object().path() + "': level " +
-               std::to_string(currentLevel) + " of field 'AllObjectives' has no objectives");
+    log().Info(Where() + ": level " + std::to_string(currentLevel) +
+               " of field 'AllObjectives' has no objectives");
 }
 
 const std::vector<Objective>* ObjectiveHandler_SG4::Objectives() const {

@@ -31,7 +31,7 @@ eng::Routine ObjecttiveController::LeverSequence() {
   if (GameManager* host = GameManager::instance.get())
     host->LevelComplete();
   else
-    log().Info("ObjecttiveController on '" + object().path() + "': no level host to complete");
+    log().Info(Where() + ": no level host to complete");
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ void Settings::CheckForMusic() {
   MusicVal = GameConfiguration::GetIntegerKeyValue(GameConfiguration::MusicKey);
   SoundVal = GameConfiguration::GetIntegerKeyValue(GameConfiguration::SoundKey);
   SoundManager* sounds = SoundManager::instance.get();
-  if (!sounds) log().Info("Settings on '" + object().path() + "': no sound manager in the scene");
+  if (!sounds) log().Info(Where() + ": no sound manager in the scene");
   if (MusicVal != 0) {
     Show(MusicOffBtn, false);
     Show(MusicOnBtn, true);

@@ -62,12 +62,9 @@ void SoundManager::OnWake() {
   for (int i = 0; i < kSoundTypeCount; ++i)
     if (ClipOf(static_cast<SoundType>(i)).empty())
       missing += (missing.empty() ? "" : ", ") + std::string(kClipFields[i]);
-  if (!missing.empty())
-    log().Info("SoundManager on '" + object().path() + "': no clip in " + missing);
-  if (!BGAudioSource)
-    log().Info("SoundManager on '" + object().path() + "': field 'BGAudioSource' is empty");
-  if (!SoundAudioSource)
-    log().Info("SoundManager on '" + object().path() + "': field 'SoundAudioSource' is empty");
+  if (!missing.empty()) log().Info(Where() + ": no clip in " + missing);
+  if (!BGAudioSource) log().Info(Where() + ": field 'BGAudioSource' is empty");
+  if (!SoundAudioSource) log().Info(Where() + ": field 'SoundAudioSource' is empty");
 }
 
 void SoundManager::OnStart() {
@@ -97,8 +94,7 @@ void SoundManager::StopSounds(SoundType soundType) {
 
 bool SoundManager::KnownType(int soundType) const {
   if (soundType >= 0 && soundType < kSoundTypeCount) return true;
-  log().Info("SoundManager on '" + object().path() + "': unknown sound type " +
-             std::to_string(soundType));
+  log().Info(Where() + ": unknown sound type " + std::to_string(soundType));
   return false;
 }
 

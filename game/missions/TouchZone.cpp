@@ -6,11 +6,11 @@
 namespace game {
 
 void TouchZone::OnTriggerEnter(eng::Collider& other) {
-  if (other.object().CompareTag(touchTag)) onEnter.Invoke();
+  if (other.object().CompareTag(touchTag)) onEnter.Invoke(*this, "onEnter");
 }
 
 void TouchZone::OnTriggerLeave(eng::Collider& other) {
-  if (other.object().CompareTag(touchTag)) onLeave.Invoke();
+  if (other.object().CompareTag(touchTag)) onLeave.Invoke(*this, "onLeave");
 }
 
 }  // namespace game

@@ -7,15 +7,13 @@
 #include "engine/ui/Ui.h"
 #include "game/missions/SoundManager.h"
 #include "game/services/ZantivAds.h"
+#include "game/state/Activation.h"
 
 namespace game {
 
 eng::Handle<UiController> UiController::instance;
 
 namespace {
-void SetActive(const eng::ObjectHandle& object, bool active) {
-  if (eng::SceneObject* o = object.get()) o->SetActive(active);
-}
 bool IsActive(const eng::ObjectHandle& object) {
   return object && object->activeInHierarchy();
 }
@@ -55,7 +53,7 @@ void UiController::Play(int soundType) {
   if (SoundManager* sounds = SoundManager::instance.get())
     sounds->PlaySounds(static_cast<SoundType>(soundType));
   else
-    log().Info("UiController on '" + object().path() + "': no sound manager in the scene");
+    log().Info(Where() + ": no sound manager in the scene");
 }
 
 void UiController::ShowObjectivePanel(std::string text) {
@@ -83,7 +81,8 @@ void UiController::OnObjectiveOkBtnClick() {
   OnBtnClick();
   StopRoutine(kObjectiveRoutine);
   SetActive(ObjectivePanel, false);
-  world().SetTimeScale(1.0);
+  // Under the pause panel the game stays paused: its Resume restarts time.
+  if (!IsActive(GamePausePanel)) world().SetTimeScale(1.0);
 }
 
 void UiController::ShowGameOverPanael(bool show) {
@@ -112,7 +111,7 @@ void UiController::AdsCall() {
 void UiController::SetFaderShown(bool shown, float speed) {
   eng::Image* fader = faderScreen.get();
   if (!fader) {
-    log().Info("UiController on '" + object().path() + "': field 'faderScreen' is empty");
+    log().Info(Where() + ": field 'faderScreen' is empty");
     return;
   }
   if (shown)

@@ -19,7 +19,7 @@ void Cross_promotion::OnWake() {
   }
   instance = HandleAs<Cross_promotion>();
   if (games.empty()) {
-    log().Info("Cross_promotion on '" + object().path() + "' has no games to promote");
+    log().Info(Where() + " has no games to promote");
     return;
   }
   std::random_device rd;

@@ -2,6 +2,8 @@
 // and switching an absent object does nothing.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 
@@ -15,6 +17,9 @@ inline void SetActive(const eng::ObjectHandle& object, bool active) {
 }
 inline void SetActive(const eng::ObjectHandle* object, bool active) {
   if (object) SetActive(*object, active);
+}
+inline void SetAllActive(const std::vector<eng::ObjectHandle>& objects, bool active) {
+  for (const auto& o : objects) SetActive(o, active);
 }
 // The object and its parent, for models kept under a rig that may be inactive.
 inline void ActivateWithParent(const eng::ObjectHandle& object) {

@@ -14,7 +14,7 @@
 namespace game {
 
 void BikePlayerHandler::OnStart() {
-  const std::string who = "BikePlayerHandler on '" + object().path() + "': ";
+  const std::string who = Where() + ": ";
   const int v = Character_Selection::character_no;
   if (!bikeCam) {
     log().Info(who + "field 'bikeCam' is not set; the camera follows no bike");
@@ -29,7 +29,7 @@ void BikePlayerHandler::OnStart() {
 void BikePlayerHandler::Init_Bikers() {
   const eng::ObjectHandle& rider = Player_Selection::character_no != 0 ? pizzaGirl : pizzaBoy;
   if (!rider) {
-    log().Info("BikePlayerHandler on '" + object().path() + "': field '" +
+    log().Info(Where() + ": field '" +
                (Player_Selection::character_no != 0 ? "pizzaGirl" : "pizzaBoy") + "' is not set");
     return;
   }

@@ -6,6 +6,7 @@
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
 #include "game/gameplay/Game_Controller.h"
+#include "game/state/Activation.h"
 #include "game/tasks/Hand_objects.h"
 #include "game/tasks/TaskHelpers.h"
 
@@ -20,10 +21,6 @@ void SetMainCamera(eng::World& world, bool enabled) {
     if (auto* cam = main->GetComponent<eng::Camera>()) cam->SetEnabled(enabled);
 }
 
-void SetActive(const eng::ObjectHandle& o, bool active) {
-  if (o) o->SetActive(active);
-}
-
 void MoveToPose(eng::SceneObject& what, const eng::SceneObject& where) {
   what.transform().SetPosition(where.transform().position());
   what.transform().SetRotation(where.transform().rotation());
@@ -34,8 +31,7 @@ void MoveToPose(eng::SceneObject& what, const eng::SceneObject& where) {
 void Conversation_Handler::OnWake() {
   instance = HandleAs<Conversation_Handler>();
   if (Dialogs.empty())
-    log().Info("Conversation_Handler on '" + object().path() +
-               "': field 'Dialogs' is empty; the conversation closes on the first press");
+    log().Info(Where() + ": field 'Dialogs' is empty; the conversation closes on the first press");
 }
 
 void Conversation_Handler::OnEnable() {
@@ -58,10 +54,12 @@ void Conversation_Handler::OnStart() {
 }
 
 void Conversation_Handler::ShowDlgBar(std::string messege) {
-  world().SetTimeScale(1.0);
+  Game_Controller* hub = Game_Controller::instance.get();
+  // A line shown under the pause panel (a zone entered as the player paused) leaves the game
+  // paused: the panel's Resume restarts time.
+  if (!hub || !hub->PausePanelShown()) world().SetTimeScale(1.0);
   CharText = std::move(messege);
   Complete_Text.clear();
-  Game_Controller* hub = Game_Controller::instance.get();
   eng::Label* text = hub ? hub->dialogText.get() : nullptr;
   if (text) {
     text->SetText("");

@@ -39,7 +39,7 @@ void Hide(eng::ObjectHandle Hand_objects::*copy) {
 }  // namespace
 
 void Cooking_controller::OnWake() {
-  const std::string who = "Cooking_controller on '" + object().path() + "': ";
+  const std::string who = Where() + ": ";
   if (!CookingImg) log().Info(who + "field 'CookingImg' is not set; the step cannot fill");
   if (!textPanel) log().Info(who + "field 'textPanel' is not set");
 }

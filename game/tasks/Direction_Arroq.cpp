@@ -16,8 +16,8 @@ eng::ObjectHandle FindTarget(eng::World& world) {
 void Direction_Arroq::OnStart() {
   _target = FindTarget(world());
   if (!_target)
-    log().Info("Direction_Arroq on '" + object().path() +
-               "': no object tagged \"target\" for field '_target'; the pointer waits for one");
+    log().Info(Where() +
+               ": no object tagged \"target\" for field '_target'; the pointer waits for one");
 }
 
 void Direction_Arroq::OnUpdate() {

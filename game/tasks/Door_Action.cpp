@@ -7,6 +7,7 @@
 #include "engine/media/Media.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/Game_Controller.h"
+#include "game/state/Activation.h"
 
 namespace game {
 
@@ -38,10 +39,8 @@ void Door_Action::Open() {
     const glm::vec3 euler = player.eulerAngles();
     if (euler.x > 0.0f) player.SetEulerAngles(glm::vec3(0.0f, euler.y, 0.0f));
   }
-  for (const auto& o : ActiveObjs)
-    if (o) o->SetActive(true);
-  for (const auto& o : DeactiveObjs)
-    if (o) o->SetActive(false);
+  SetAllActive(ActiveObjs, true);
+  SetAllActive(DeactiveObjs, false);
 }
 
 eng::Routine Door_Action::Open_Delay() {

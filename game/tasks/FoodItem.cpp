@@ -9,8 +9,7 @@ namespace game {
 
 void FoodItem::OnWake() {
   if (!FoodBox || !FoodBox->GetComponent<eng::MeshRenderer>())
-    log().Info("FoodItem on '" + object().path() +
-               "': field 'FoodBox' has no mesh renderer; nothing blinks");
+    log().Info(Where() + ": field 'FoodBox' has no mesh renderer; nothing blinks");
 }
 
 void FoodItem::OnStart() {

@@ -7,18 +7,13 @@
 
 namespace game {
 
-void SetEach(const std::vector<eng::ObjectHandle>& objects, bool active) {
-  for (const auto& o : objects)
-    if (o) o->SetActive(active);
-}
-
 void ShowEmptyPanel() {
   if (Game_Controller* hub = Game_Controller::instance.get(); hub && hub->EmptyPanel)
     hub->EmptyPanel->SetActive(true);
 }
 
 void ReportField(const eng::Component& c, const std::string& what) {
-  c.log().Error(c.typeName() + " on '" + c.object().path() + "': " + what);
+  c.log().Error(c.Where() + ": " + what);
 }
 
 }  // namespace game
@@ -43,8 +38,8 @@ void WalkStep(eng::Component& walker, const eng::ObjectHandle& target, float spe
     t.SetPosition(left <= speed ? goal : t.position() + to / left * speed);
   }
   if (auto* anim = walker.object().GetComponent<eng::Animator>()) anim->SetBool("Walk", true);
-  SetEach(activate, true);
-  SetEach(deactivate, false);
+  SetAllActive(activate, true);
+  SetAllActive(deactivate, false);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "game/state/Activation.h"
 
 namespace eng {
 class Component;
@@ -12,7 +13,6 @@ class Component;
 
 namespace game {
 
-void SetEach(const std::vector<eng::ObjectHandle>& objects, bool active);
 // Activates the hub's empty panel, when there is a hub.
 void ShowEmptyPanel();
 // Logs "<Class> on '<object>': <what>" as an error.

@@ -52,9 +52,7 @@ void Items_Handler::OnTriggerEnter(eng::Collider& other) {
   else
     return;  // an unknown item stays in the scene
 
-  if (!hands)
-    log().Info("Items_Handler on '" + object().path() + "': no Hand_objects in the scene for '" +
-               Item_Name + "'");
+  if (!hands) log().Info(Where() + ": no Hand_objects in the scene for '" + Item_Name + "'");
   if (copy && *copy) (*copy)->SetActive(true);
   object().SetActive(false);
 }

@@ -15,7 +15,7 @@ void SchoolBagPick::OnTriggerEnter(eng::Collider& other) {
   if (!other.object().CompareTag("Hand")) return;
   ShowEmptyPanel();
   if (ChildBag) ChildBag->SetActive(true);
-  SetEach(Active_obj, true);
+  SetAllActive(Active_obj, true);
   object().SetActive(false);
 }
 

@@ -7,11 +7,6 @@
 
 namespace game {
 
-void SetAllActive(const std::vector<eng::ObjectHandle>& objects, bool active) {
-  for (const auto& o : objects)
-    if (o) o->SetActive(active);
-}
-
 void ShowObjective(const eng::Handle<eng::Label>& label, const std::string& text) {
   if (!label) return;
   if (eng::SceneObject* panel = label->object().parent()) panel->SetActive(true);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "game/state/Activation.h"
 
 namespace eng {
 class Label;
@@ -14,7 +15,6 @@ class SceneObject;
 
 namespace game {
 
-void SetAllActive(const std::vector<eng::ObjectHandle>& objects, bool active);
 // Shows the objective panel (the label's parent) with this text.
 void ShowObjective(const eng::Handle<eng::Label>& label, const std::string& text);
 // Sets the weight of the carrying layer on the hub player's animation controller.

@@ -18,7 +18,7 @@ void TriggerAction::OnStart() {
     textPanel = panel ? panel->handle() : eng::ObjectHandle();
     n = 0;
   }
-  const std::string who = "TriggerAction on '" + object().path() + "': ";
+  const std::string who = Where() + ": ";
   if (IsAnimated && !_animation)
     log().Info(who + "field '_animation' is not set and none is on the zone");
   if (n < 0) log().Info(who + "field 'n' is " + std::to_string(n) + "; no remark is shown");

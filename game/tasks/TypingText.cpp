@@ -6,6 +6,7 @@
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
 #include "game/frontend/LevelSelectionHandler.h"
+#include "game/gameplay/Game_Controller.h"
 
 namespace game {
 
@@ -13,8 +14,8 @@ std::string TypingText::LevelMessage() {
   const int level = LevelSelectionHandler::Level_No;
   if (level >= 0 && level < static_cast<int>(Dialog.size()))
     return Dialog[static_cast<std::size_t>(level)];
-  log().Info("TypingText on '" + object().path() + "': field 'Dialog' has no entry " +
-             std::to_string(level) + "; the box stays empty");
+  log().Info(Where() + ": field 'Dialog' has no entry " + std::to_string(level) +
+             "; the box stays empty");
   return {};
 }
 
@@ -24,7 +25,9 @@ void TypingText::OnStart() {
 }
 
 void TypingText::ShowDlgBar(std::string messege) {
-  world().SetTimeScale(1.0);
+  // Not under the pause panel: its Resume restarts time.
+  if (Game_Controller* hub = Game_Controller::instance.get(); !hub || !hub->PausePanelShown())
+    world().SetTimeScale(1.0);
   CharText = std::move(messege);
   Complete_Text.clear();
   if (DlgBar_Text) {

@@ -17,8 +17,7 @@ eng::Animator* DoorAnimator(TyreBlastAnim& self) {
   eng::SceneObject* door = car ? car->child(1) : nullptr;
   eng::Animator* anim = door ? door->GetComponent<eng::Animator>() : nullptr;
   if (!anim)
-    self.log().Info("TyreBlastAnim on '" + self.object().path() +
-                    "': no animation controller on the second child of \"DummyCar\"");
+    self.log().Info(self.Where() + ": no animation controller on the second child of \"DummyCar\"");
   return anim;
 }
 
@@ -40,7 +39,7 @@ eng::Routine TyreBlastAnim::PlayerActive() {
   if (eng::SceneObject* cam = world().Find("DummyCamera"))
     cam->SetActive(false);
   else
-    log().Info("TyreBlastAnim on '" + object().path() + "': no object named \"DummyCamera\"");
+    log().Info(Where() + ": no object named \"DummyCamera\"");
   if (hub->Player) hub->Player->SetActive(true);
   if (hub->PlayerCamera) hub->PlayerCamera->SetActive(true);
   if (hub->PlayerCanvas) hub->PlayerCanvas->SetEnabled(true);
@@ -49,8 +48,7 @@ eng::Routine TyreBlastAnim::PlayerActive() {
   const auto& spawns = hub->Player_Positions;
   if (level < 0 || level >= static_cast<int>(spawns.size()) ||
       !spawns[static_cast<std::size_t>(level)]) {
-    log().Info("TyreBlastAnim on '" + object().path() +
-               "': hub field 'Player_Positions' has no entry " + std::to_string(level) +
+    log().Info(Where() + ": hub field 'Player_Positions' has no entry " + std::to_string(level) +
                "; the player stays where it is");
     co_return;
   }

@@ -15,7 +15,7 @@ void Uniformchange::OnWake() {
 void Uniformchange::OnTriggerEnter(eng::Collider& other) {
   if (!other.object().CompareTag("Hand")) return;
   ShowEmptyPanel();
-  SetEach(Active_obj, true);
+  SetAllActive(Active_obj, true);
   object().SetActive(false);
   // On the shared material itself: every renderer using it changes, and nothing sets it back.
   if (_material && !Uniform.empty()) _material->mainTexture = Uniform;

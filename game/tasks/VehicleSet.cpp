@@ -9,14 +9,11 @@
 #include "game/frontend/Character_Selection.h"
 #include "game/frontend/LevelSelectionHandler.h"
 #include "game/gameplay/Game_Controller.h"
+#include "game/state/Activation.h"
 #include "game/tasks/TaskHelpers.h"
 
 namespace game {
 namespace {
-
-void SetActive(const eng::ObjectHandle& o, bool active) {
-  if (o) o->SetActive(active);
-}
 
 void Enable(const eng::Handle<eng::Canvas>& c, bool enabled) {
   if (c) c->SetEnabled(enabled);
@@ -35,7 +32,7 @@ eng::ObjectHandle At(const std::vector<eng::ObjectHandle>& list, int index) {
 void ParkingArrival(eng::Component& handler, Game_Controller& hub, eng::SceneObject& zone,
                     const VehicleSet& set) {
   eng::World& world = handler.world();
-  const std::string who = handler.typeName() + " on '" + handler.object().path() + "': ";
+  const std::string who = handler.Where() + ": ";
   SetActive(hub.EmptyPanel, true);
 
   if (eng::SceneObject* spot = world.FindWithTag("Parking"); spot && set.dummy)

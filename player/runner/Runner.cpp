@@ -26,6 +26,7 @@
 #include "player/runner/Check.h"
 #include "player/runner/Dump.h"
 #include "player/runner/Fixtures.h"
+#include "player/runner/Monkey.h"
 #include "player/runner/Reload.h"
 #include "player/runner/Steps.h"
 
@@ -51,6 +52,9 @@ const char* Usage() {
          "  --fresh-store       delete the store file (and its -wal, -shm) first\n"
          "  --commit-marker     print a line for every store commit once it is on disk\n"
          "  --settings PATH     settings YAML file\n"
+         "  --monkey SEED       play the build list at random from this seed, checking the\n"
+         "                      game's invariants after every frame (headless)\n"
+         "  --frames N          how many frames the monkey plays (default 100000)\n"
          "  --dump              print the scene dump at exit\n"
          "  --quiet             do not echo log lines\n"
          "  --schema            print the JSON Schema of scene files, then exit\n"
@@ -136,6 +140,22 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
       if (e = takeValue(); e.empty()) out.store = value;
     } else if (arg == "--settings") {
       if (e = takeValue(); e.empty()) out.settings = value;
+    } else if (arg == "--monkey" || arg == "--frames") {
+      if (e = takeValue(); e.empty()) {
+        const bool seed = arg == "--monkey";
+        unsigned long long n = 0;
+        auto r = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (r.ec != std::errc() || r.ptr != value.data() + value.size() ||
+            (!seed && (n == 0 || n > kMaxMonkeyFrames)))
+          e = "'" + arg + "' needs " +
+              (seed ? std::string("a whole number")
+                    : "a number of frames from 1 to 1000000000000") +
+              ", not '" + value + "'";
+        else if (seed)
+          out.monkeySeed = n;
+        else
+          out.monkeyFrames = static_cast<long long>(n);
+      }
     } else if (arg == "--run" || arg == "--step") {
       double seconds = 0;
       if (e = takeValue(); e.empty()) {
@@ -160,6 +180,9 @@ std::string ParseCommandLine(int argc, const char* const* argv, Options& out) {
   }
   if (!out.scene.empty() && !out.sceneFile.empty())
     return "'--scene' and '--scene-file' cannot be used together";
+  if (out.monkeySeed && (!out.script.empty() || !out.sceneFile.empty()))
+    return "'--monkey' plays the build list; it takes no '--script' or '--scene-file'";
+  if (out.monkeySeed) out.headless = true;
   if (out.schema && !out.checkDir.empty())
     return "'--schema' and '--check' cannot be used together";
   if (out.schema || !out.checkDir.empty()) out.headless = true;  // tools, never a window
@@ -193,7 +216,17 @@ void Runner::ReloadSaved() {
   const auto now = std::chrono::steady_clock::now();
   if (now - lastLook_ < std::chrono::milliseconds(50)) return;
   lastLook_ = now;
-  const std::vector<std::string> saved = watch_->Look();
+  std::vector<std::string> saved = watch_->Look();
+  // Another scene of the build list is read when it loads; only what the active scene reads
+  // (its file, templates, settings, assets) reloads it.
+  auto same = [](const std::string& a, const std::string& b) {
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+  };
+  std::erase_if(saved, [&](const std::string& f) {
+    if (same(f, world_->activeSceneFile())) return false;
+    return std::any_of(world_->buildList().begin(), world_->buildList().end(),
+                       [&](const auto& scene) { return same(f, scene.second); });
+  });
   if (saved.empty()) return;
   // Settings first, read as at launch (the scenes folder's, a --settings file, `setting` steps),
   // so the scene reads the new values.
@@ -340,9 +373,12 @@ int Runner::Launch() {
   }
   if (!options_.settings.empty()) settings.LoadFile(options_.settings);
   const std::string storePath = StorePath(settings);
-  if (options_.freshStore && storePath != ":memory:" && !launched_) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(storePath + suffix, ec);
+  if (options_.freshStore && !launched_) {
+    // Never under another running copy of the game: its saved progress would go.
+    if (std::string e = eng::KeyValueStore::Remove(storePath); !e.empty()) {
+      err_ << "cannot start with a fresh store: " << e << "\n";
+      return kExitFailed;
+    }
   }
   launched_ = true;
   std::unique_ptr<eng::KeyValueStore> store;
@@ -431,6 +467,7 @@ bool Runner::Restart(const Step& step) {
 }
 
 int Runner::Run() {
+  if (options_.monkeySeed) return RunMonkey(options_, out_, err_).code;
   if (Start())
     while (Advance()) {
     }

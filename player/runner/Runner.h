@@ -46,6 +46,10 @@ struct Options {
   std::string settings;
   bool dump = false;
   bool quiet = false;
+  // --monkey SEED --frames N: random play over the build list instead of a script (Monkey.h).
+  std::optional<std::uint64_t> monkeySeed;
+  long long monkeyFrames = 100000;
+  std::string monkeyScript;  // where a failure's script goes; empty: monkey-SEED.play
   // Tools for level designers: print the scene format's JSON Schema, or check a folder's files;
   // either runs instead of the game.
   bool schema = false;
@@ -67,6 +71,7 @@ inline constexpr double kMinStep = 0.0001;  // as the command line's message say
 inline constexpr double kMaxStep = 1.0;
 
 inline constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+inline constexpr unsigned long long kMaxMonkeyFrames = 1'000'000'000'000ULL;
 
 // The local clock of every headless run until a script sets it: 2025-01-01 12:00:00.
 std::tm HeadlessClock();

@@ -21,9 +21,9 @@ constexpr double kInterstitialCloseDelay = 1.0;  // seconds before the close but
 constexpr double kVideoLength = 5.0;             // seconds a rewarded video plays
 }  // namespace
 
-bool Overlays::VideoShowing() const {
-  return adShowing_.find("ewarded") != std::string::npos ||
-         adShowing_.find("ideo") != std::string::npos;
+bool Overlays::VideoShowing(eng::World& world) const {
+  auto* sdk = world.FindObjectOfType<eng::SdkRuntime>();
+  return sdk && sdk->videoShowing();
 }
 
 void Overlays::CallSdk(eng::World& world, const char* op, long long frame) {
@@ -35,7 +35,7 @@ void Overlays::CallSdk(eng::World& world, const char* op, long long frame) {
 }
 
 void Overlays::Update(eng::World& world, long long frame) {
-  if (!adShowing_.empty() && VideoShowing() &&
+  if (!adShowing_.empty() && VideoShowing(world) &&
       static_cast<double>(frame - adSince_) * step_ >= kVideoLength)
     CallSdk(world, "FinishVideo", frame);
 }
@@ -108,7 +108,7 @@ void Overlays::Ad(eng::World& world, ImDrawList& list, glm::vec2 size, long long
   adClose_ = adSkip_ = Box{};
   if (showing.empty()) return;
   const double shown = static_cast<double>(frame - adSince_) * step_;
-  const bool video = VideoShowing();
+  const bool video = VideoShowing(world);
   list.AddRectFilled(ImVec2(0, 0), ImVec2(size.x, size.y), IM_COL32(5, 5, 10, 235));
   painter_.Text(list, size * 0.5f - glm::vec2(0, 60 * s), 34 * s, IM_COL32(255, 255, 255, 255),
                 video ? "Rewarded video" : "Advertisement");

@@ -49,7 +49,7 @@ class Overlays {
   void Ad(eng::World& world, ImDrawList& list, glm::vec2 size, long long frame);
   void Share(eng::World& world, ImDrawList& list, glm::vec2 size);
   void CallSdk(eng::World& world, const char* op, long long frame);
-  bool VideoShowing() const;
+  bool VideoShowing(eng::World& world) const;
 
   const UiPainter& painter_;
   Recorder& recorder_;

@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
 #include "player/runner/StepLine.h"
+#include "player/runner/WholeFile.h"
 #include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
 #include "player/window/UiRenderer.h"
@@ -23,7 +24,8 @@ namespace window {
 
 namespace {
 
-bool WritePng(const std::string& path, int width, int height) {
+// Returns the error text, empty when the whole picture is on disk.
+std::string WritePng(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -34,9 +36,15 @@ bool WritePng(const std::string& path, int width, int height) {
     std::copy_n(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), row,
                 flipped.data() + row * static_cast<std::size_t>(y));
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  std::error_code ec;
-  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-  return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(),
+                              static_cast<int>(row)))
+    return path + ": cannot encode the picture";
+  return runner::WriteWholeFile(path, png);
 }
 
 }  // namespace
@@ -121,7 +129,10 @@ bool Player::Open(std::string& why) {
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
   overlays_ = std::make_unique<Overlays>(*painter_, recorder_, options_.step);
-  input_ = std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_, *synth_);
+  input_ =
+      std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_, *synth_, inspector_);
+  inspector_.Attach(sdlWindow_, context_);
+  inspector_.SetOpen(window_.inspect);
   last_ = std::chrono::steady_clock::now();
   return true;
 }
@@ -131,6 +142,7 @@ Player::~Player() {
   overlays_.reset();
   synth_.reset();
   ui_.reset();
+  inspector_.Detach();
   if (imgui_) ImGui::DestroyContext();
   scene_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
@@ -150,8 +162,10 @@ void Player::Finish() {
       header += " --scene-file " + runner::ScriptWord(options_.sceneFile);
     header += "\n";
     if (!startScene_.empty()) header += "# started in " + startScene_ + "\n";
-    if (!recorder_.Write(window_.record, frame_, header))
-      err_ << "familydays: cannot write the recording to " << window_.record << "\n";
+    if (std::string e = recorder_.Write(window_.record, frame_, header); !e.empty()) {
+      err_ << "familydays: the recording was not saved: " << e << "\n";
+      writeFailed_ = true;
+    }
   }
 }
 
@@ -167,11 +181,13 @@ bool Player::Frame(eng::World& world) {
   const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
   scene_->Draw(world, w, h, world.app().qualityLevel(), view_);
 
+  inspector_.NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(size.x, size.y);
   io.DeltaTime = static_cast<float>(options_.step);
   ImGui::NewFrame();
-  ImDrawList& list = *ImGui::GetForegroundDrawList();
+  // The game's UI lies under ImGui's windows (the inspector's), which lie under the foreground.
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
   const DrawnWidget* hover = painter_->Hit(input_->pointer());
   painter_->Draw(world, list, size, hover && hover->object ? hover->object.get() : nullptr,
                  input_->held());
@@ -179,6 +195,7 @@ bool Player::Frame(eng::World& world) {
   stick.Place(painter_->Joystick());
   overlays_->Draw(world, list, size, frame_, *scene_,
                   ControlsShown(world, *painter_) ? &stick : nullptr);
+  Inspect(world, size, list);
   ImGui::Render();
   ui_->Render(*ImGui::GetDrawData(), w, h);
 
@@ -206,23 +223,51 @@ bool Player::Frame(eng::World& world) {
   return true;
 }
 
+// The inspector, and a saved scene change that did not load (--watch), which the runner reports
+// in the log: "reload: <why>" until a "reloaded <file>".
+void Player::Inspect(eng::World& world, glm::vec2 size, ImDrawList& list) {
+  const auto now = std::chrono::steady_clock::now();
+  const double frameMs = lastDrawn_ == std::chrono::steady_clock::time_point{}
+                             ? 0.0
+                             : std::chrono::duration<double, std::milli>(now - lastDrawn_).count();
+  lastDrawn_ = now;
+  if (!window_.inspectPath.empty() && !inspector_.selected())
+    inspector_.Select(world.FindPath(window_.inspectPath));
+  inspector_.Draw(world, scene_->viewProjection(), size, frameMs, list);
+  const auto& lines = world.log().lines();
+  if (logSeen_ > lines.size()) logSeen_ = 0;  // a relaunched world's log
+  for (; logSeen_ < lines.size(); ++logSeen_) {
+    const std::string& text = lines[logSeen_].text;
+    if (text.rfind("reload: ", 0) == 0)
+      reloadError_ = text.substr(8);
+    else if (text.rfind("reloaded ", 0) == 0)
+      reloadError_.clear();
+  }
+  DrawReloadError(*ImGui::GetForegroundDrawList(), size, reloadError_);
+}
+
 // The screenshots due by this frame's time, and one F12 asked for.
 void Player::Screenshots(eng::World& world, int w, int h) {
   const double now = static_cast<double>(frame_) * options_.step;
   while (nextShot_ < window_.screenshots.size() &&
          window_.screenshots[nextShot_].first <= now + 1e-9) {
     const std::string& path = window_.screenshots[nextShot_].second;
-    if (WritePng(path, w, h))
+    if (std::string e = WritePng(path, w, h); e.empty()) {
       out_ << "screenshot " << path << "\n";
-    else
-      err_ << "familydays: cannot write the screenshot " << path << "\n";
+    } else {
+      err_ << "familydays: the screenshot was not saved: " << e << "\n";
+      writeFailed_ = true;
+    }
     ++nextShot_;
   }
   if (input_->TakeScreenshotRequest()) {
     const std::string path = (fs::path(world.app().dataFolder()) /
                               ("screenshot-" + std::to_string(++shotCount_) + ".png"))
                                  .string();
-    if (WritePng(path, w, h)) world.log().Info("Screenshot saved: " + path);
+    if (std::string e = WritePng(path, w, h); e.empty())
+      world.log().Info("Screenshot saved: " + path);
+    else
+      world.log().Info("Screenshot not saved: " + e);
   }
 }
 

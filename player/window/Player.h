@@ -13,6 +13,7 @@
 
 #include "player/runner/Runner.h"
 #include "player/window/Gl.h"
+#include "player/window/Inspector.h"
 #include "player/window/Overlays.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
@@ -20,6 +21,7 @@
 #include "player/window/WindowPlayer.h"
 
 struct ImFont;
+struct ImDrawList;
 
 namespace eng {
 class World;
@@ -46,16 +48,20 @@ class Player {
   bool Frame(eng::World& world);
   // The missed screenshots and the recording.
   void Finish();
+  // A screenshot or the recording asked for could not be saved.
+  bool writeFailed() const { return writeFailed_; }
   // The scene the run starts in, before any frame moves it on (a splash loads the menu itself).
   void NoteStart(const eng::World& world);
 
  private:
   void Screenshots(eng::World& world, int w, int h);
+  void Inspect(eng::World& world, glm::vec2 size, ImDrawList& list);
   void Pace();
 
   runner::Options options_;
   WindowOptions window_;
   bool endAfterShots_;
+  bool writeFailed_ = false;
   std::ostream& out_;
   std::ostream& err_;
   std::string startScene_;
@@ -75,6 +81,7 @@ class Player {
   ViewAdjust view_;
   Recorder recorder_;
   std::unique_ptr<Overlays> overlays_;
+  Inspector inspector_;
   std::unique_ptr<WindowInput> input_;
 
   long long frame_ = 0;
@@ -82,6 +89,9 @@ class Player {
   int shotCount_ = 0;
   std::chrono::steady_clock::time_point last_;
   std::size_t urlsHandled_ = 0;
+  std::chrono::steady_clock::time_point lastDrawn_{};
+  std::size_t logSeen_ = 0;
+  std::string reloadError_;
 };
 
 }  // namespace window

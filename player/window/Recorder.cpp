@@ -1,9 +1,9 @@
 #include "player/window/Recorder.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "player/runner/StepLine.h"
+#include "player/runner/WholeFile.h"
 
 namespace window {
 
@@ -20,11 +20,11 @@ void Recorder::Step(long long frame, std::string_view name, const std::vector<st
   text_ << runner::StepLine(name, words) << "\n";
 }
 
-bool Recorder::Write(const std::string& path, long long frame, const std::string& header) const {
-  std::ofstream out(path, std::ios::binary);
-  out << header << text_.str();
-  if (frame > lastFrame_) out << Frames(frame - lastFrame_);
-  return static_cast<bool>(out);
+std::string Recorder::Write(const std::string& path, long long frame,
+                            const std::string& header) const {
+  std::string text = header + text_.str();
+  if (frame > lastFrame_) text += Frames(frame - lastFrame_);
+  return runner::WriteWholeFile(path, text);
 }
 
 }  // namespace window

@@ -17,8 +17,9 @@ class Recorder {
   bool on() const { return on_; }
   // The step `name` with its words, at the given frame; nothing when not recording.
   void Step(long long frame, std::string_view name, const std::vector<std::string>& words);
-  // The header, the steps and the frames run after the last one.
-  bool Write(const std::string& path, long long frame, const std::string& header) const;
+  // The header, the steps and the frames run after the last one, written whole or not at all.
+  // Returns the error text, empty when the whole script is on disk.
+  std::string Write(const std::string& path, long long frame, const std::string& header) const;
 
  private:
   bool on_;

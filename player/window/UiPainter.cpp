@@ -268,6 +268,7 @@ float UiPainter::GroupLength(eng::SceneObject& o, int axis, float cross) const {
     if (g ? Placed(*c) : Shown(*c)) items.push_back(c.get());
   if (items.empty()) return 0.0f;
   const float inner = std::max(1.0f, cross - 2.0f * pad);
+  const float top = g && axis == 1 ? g->top * scale_ : 0.0f;
   if (g && g->columns > 0) {
     const glm::vec2 cell = g->cellSize * scale_;
     const int cols = GridColumns(*g, inner, scale_);
@@ -275,7 +276,7 @@ float UiPainter::GroupLength(eng::SceneObject& o, int axis, float cross) const {
     float y = 0.0f;
     GridCells(items, cols, cell, gap, scale_,
               [&](std::size_t, glm::vec2 at, glm::vec2 size) { y = std::max(y, at.y + size.y); });
-    return 2.0f * pad + y;
+    return 2.0f * pad + top + y;
   }
   const bool along = g && !g->horizontal ? axis == 1 : (g ? axis == 0 : axis == 0);
   float total = 0.0f;
@@ -287,7 +288,7 @@ float UiPainter::GroupLength(eng::SceneObject& o, int axis, float cross) const {
         (inner - gap * static_cast<float>(items.size() - 1)) / static_cast<float>(items.size());
     for (eng::SceneObject* c : items) total = std::max(total, Length(*c, axis, each));
   }
-  return total + 2.0f * pad;
+  return total + 2.0f * pad + top;
 }
 
 float UiPainter::Length(eng::SceneObject& o, int axis, float cross) const {
@@ -321,6 +322,7 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
   texts_.clear();
   panels_.clear();
   order_ = 0;
+  ++frame_;
   controlOverlay_ = markers_ = false;
   scrollbars_.clear();
   nextShown_.clear();
@@ -499,8 +501,13 @@ void UiPainter::Node(ImDrawList& list, eng::SceneObject& o, Box box, int depth) 
     for (eng::SceneObject* c : ShownChildren(o))
       if (Free(*c)) Node(list, *c, RectIn(*c, content), depth + 1);
   } else {
-    std::vector<eng::SceneObject*> flow;
-    for (eng::SceneObject* c : ShownChildren(o)) {
+    std::vector<eng::SceneObject*> flow, children = ShownChildren(o);
+    // Modal panels go over their siblings whatever their order.
+    std::stable_partition(children.begin(), children.end(), [](eng::SceneObject* c) {
+      auto* p = c->GetComponent<eng::Panel>();
+      return !(p && p->enabled() && p->modal);
+    });
+    for (eng::SceneObject* c : children) {
       if (c->GetComponent<eng::UiRect>())
         Node(list, *c, RectIn(*c, content), depth + 1);
       else if (c->GetComponent<eng::Panel>())
@@ -529,6 +536,7 @@ void UiPainter::Group(ImDrawList& list, eng::SceneObject& o, Box box, int depth)
   auto* g = o.GetComponent<eng::LayoutGroup>();
   const float pad = g->padding * scale_, gap = g->spacing * scale_;
   Box inner{box.min + glm::vec2(pad), box.max - glm::vec2(pad)};
+  inner.min.y += g->top * scale_;
   std::vector<eng::SceneObject*> items;
   for (const auto& c : o.children())
     if (Placed(*c)) items.push_back(c.get());
@@ -793,6 +801,7 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
       FitText(list, o, area, size, static_cast<float>(label->minFontSize) * scale_, color,
               label->text, font, true);
     } else if (!icon.empty() && !label->text.empty()) {
+      if (icon == "coin") ShowGain(list, o, *label, box);
       // The icon sits just before the text, the pair centred.
       const float iconSide = std::min(size * 1.1f, area.size().y);
       const ImVec2 e = font->CalcTextSizeA(size, FLT_MAX, 0.0f, label->text.c_str());
@@ -810,6 +819,38 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
               label->text, font);
     }
   }
+}
+
+void UiPainter::ShowGain(ImDrawList& list, eng::SceneObject& o, const eng::Label& label, Box box) {
+  constexpr long long kShown = 90;  // frames a gain floats over its balance
+  long long value = 0;
+  for (char c : label.text) {
+    if (c == ',') continue;
+    if (c < '0' || c > '9' || value > 1'000'000'000'000LL) return;
+    value = value * 10 + (c - '0');
+  }
+  Balance* b = nullptr;
+  for (Balance& entry : balances_)
+    if (entry.label.get() == &o) b = &entry;
+  if (!b) {
+    std::erase_if(balances_, [](const Balance& e) { return !e.label; });
+    balances_.push_back({o.handle(), value, 0, 0});
+    return;
+  }
+  if (value > b->value) {
+    b->gain = value - b->value;
+    b->since = frame_;
+  }
+  b->value = value;
+  const long long age = frame_ - b->since;
+  if (b->gain <= 0 || age >= kShown) return;
+  const float t = static_cast<float>(age) / static_cast<float>(kShown);
+  const float alpha = 1.0f - t * t;
+  const std::string text = "+" + std::to_string(b->gain);
+  const float size = static_cast<float>(label.fontSize) * scale_;
+  const glm::vec2 at{box.max.x - size * 0.5f, box.min.y - t * 24.0f * scale_};
+  list.AddText(fonts_.display, size, V(at), IM_COL32(120, 230, 130, static_cast<int>(255 * alpha)),
+               text.c_str());
 }
 
 const DrawnWidget* UiPainter::ScrollAt(glm::vec2 p) const {

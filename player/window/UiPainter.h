@@ -156,6 +156,16 @@ class UiPainter {
   // last frame (a bar is drawn before its content, so its handle follows a frame behind).
   std::vector<eng::Scrollbar*> scrollbars_;
   std::vector<std::pair<eng::ObjectHandle, float>> shown_, nextShown_;
+  // Balances (labels with the coin icon): the last number each showed, and a gain being shown.
+  struct Balance {
+    eng::ObjectHandle label;
+    long long value = 0;
+    long long gain = 0;
+    long long since = 0;  // frame the gain came
+  };
+  std::vector<Balance> balances_;
+  long long frame_ = 0;
+  void ShowGain(ImDrawList& list, eng::SceneObject& o, const eng::Label& label, Box box);
 };
 
 }  // namespace window

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "player/runner/StepLine.h"
+#include "player/window/Inspector.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
 #include "player/window/Synth.h"
@@ -46,26 +47,14 @@ bool WindowInput::ClickButton(eng::SceneObject& o) {
   return true;
 }
 
-void WindowInput::Act(bool escape) {
-  // Space / E: the top-most usable control of an on-screen control overlay (ride, hold, next);
-  // Escape: the top-most pause, resume, back, close or no button.
+// Clicks the top-most usable button drawn that the scene marks for the key.
+void WindowInput::Shortcut(eng::ButtonKey key) {
   const auto& drawn = painter_.drawn();
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     if (it->kind != WidgetKind::Button || !it->object) continue;
-    eng::SceneObject& o = *it->object;
-    auto* b = o.GetComponent<eng::Button>();
-    if (!b || !b->interactable) continue;
-    if (escape) {
-      static constexpr const char* kNames[] = {"Pause", "Resume", "Back", "Close", "No", "Cancel"};
-      if (std::none_of(std::begin(kNames), std::end(kNames),
-                       [&](const char* n) { return o.name() == n; }))
-        continue;
-    } else {
-      eng::Canvas* canvas = eng::CanvasOf(o);
-      const bool control = canvas && canvas->object().name().ends_with("Controls");
-      if (!control && o.name() != "NextDialog" && o.name() != "Skip") continue;
-    }
-    if (ClickButton(o)) return;
+    auto* b = it->object->GetComponent<eng::Button>();
+    if (!b || !b->interactable || b->shortcut != key) continue;
+    if (ClickButton(*it->object)) return;
   }
 }
 
@@ -77,8 +66,8 @@ void WindowInput::Key(eng::World& world, SDL_Keycode key, bool down) {
     Record("key", {name, down ? "down" : "up"});
   }
   if (!down) return;
-  if (key == SDLK_SPACE || key == SDLK_e) Act(false);
-  if (key == SDLK_ESCAPE) Act(true);
+  if (key == SDLK_SPACE || key == SDLK_e) Shortcut(eng::ButtonKey::Space);
+  if (key == SDLK_ESCAPE) Shortcut(eng::ButtonKey::Escape);
   if (key == SDLK_F12) shotRequested_ = true;
 }
 
@@ -166,6 +155,16 @@ void WindowInput::PointerDown(eng::World& world, glm::vec2 p) {
       drag_ = Drag::Button;
       auto* b = o.GetComponent<eng::Button>();
       if (b && b->Press()) Record("press", {o.path()});
+      // A button in a scrolled list: dragged far enough, the press becomes a drag of the list.
+      listView_.reset();
+      if (const DrawnWidget* view = painter_.ScrollAt(p); view && view->travel > 0.0f) {
+        listView_ = view->object;
+        contentFrom_ = p;
+        contentTravel_ = view->travel;
+        contentVertical_ = view->vertical;
+        auto* bar = view->object->GetComponent<eng::Scrollbar>();
+        contentValue_ = bar ? bar->value : 0.0f;
+      }
     } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
       drag_ = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
       SetDragValue(p);
@@ -209,6 +208,16 @@ void WindowInput::PointerUp(eng::World& world, glm::vec2 p) {
 
 void WindowInput::PointerMove(glm::vec2 p, glm::vec2 delta) {
   pointer_ = p;
+  if (drag_ == Drag::Button && listView_ && held_) {
+    const int axis = contentVertical_ ? 1 : 0;
+    if (std::abs(p[axis] - contentFrom_[axis]) > 12.0f * painter_.scale()) {
+      auto* b = held_->GetComponent<eng::Button>();
+      if (b && b->pressed() && b->Release()) Record("release", {held_->path()});
+      held_ = listView_;
+      listView_.reset();
+      drag_ = Drag::Content;
+    }
+  }
   switch (drag_) {
     case Drag::Slider:
     case Drag::Scrollbar:
@@ -240,6 +249,7 @@ void WindowInput::Events(eng::World& world, long long frame) {
   frame_ = frame;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (inspector_.Event(world, e, painter_.drawn())) continue;
     switch (e.type) {
       case SDL_QUIT:
         world.RequestQuit();

@@ -1,7 +1,7 @@
 // Mouse and keyboard into the game, as the operations a playtest script uses (and records them):
 // the pointer presses, drags and clicks the widgets drawn last, turns sliders and scrollbars,
 // drags scrolled content, pushes the touch joystick, or turns the view; keys reach the game's
-// input, move its axes, and Space/E and Escape press the buttons meant for them.
+// input, move its axes, and Space/E and Escape press the buttons the scene marks for them.
 #pragma once
 
 #include <SDL.h>
@@ -18,10 +18,12 @@
 namespace eng {
 class World;
 class SceneObject;
+enum class ButtonKey;
 }  // namespace eng
 
 namespace window {
 
+class Inspector;
 class Recorder;
 class Synth;
 class UiPainter;
@@ -34,8 +36,13 @@ bool ControlsShown(eng::World& world, const UiPainter& painter);
 class WindowInput {
  public:
   WindowInput(const UiPainter& painter, Overlays& overlays, Recorder& recorder, ViewAdjust& view,
-              Synth& synth)
-      : painter_(painter), overlays_(overlays), recorder_(recorder), view_(view), synth_(synth) {}
+              Synth& synth, Inspector& inspector)
+      : painter_(painter),
+        overlays_(overlays),
+        recorder_(recorder),
+        view_(view),
+        synth_(synth),
+        inspector_(inspector) {}
 
   // Reads every pending window event of the frame, then sets the axes the keys and stick hold.
   void Events(eng::World& world, long long frame);
@@ -60,7 +67,7 @@ class WindowInput {
   void ScrollTo(eng::SceneObject& barObject, float value);
   bool Wheel(glm::vec2 wheel);
   void Key(eng::World& world, SDL_Keycode key, bool down);
-  void Act(bool escape);
+  void Shortcut(eng::ButtonKey key);
   void UpdateAxes(eng::World& world);
   bool ClickButton(eng::SceneObject& o);
   void Record(std::string_view step, const std::vector<std::string>& words);
@@ -69,7 +76,8 @@ class WindowInput {
   Overlays& overlays_;
   Recorder& recorder_;
   ViewAdjust& view_;
-  Synth& synth_;  // a click under the pointer sounds
+  Synth& synth_;          // a click under the pointer sounds
+  Inspector& inspector_;  // sees every event first: F1, and while open what it is used for
   long long frame_ = 0;
   bool shotRequested_ = false;
 
@@ -80,6 +88,8 @@ class WindowInput {
   Stick stick_;
   // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
   glm::vec2 contentFrom_{0.0f};
+  eng::ObjectHandle
+      listView_;  // the list under a pressed button, while the press may turn into a drag
   float contentValue_ = 0.0f, contentTravel_ = 0.0f;
   bool contentVertical_ = false;
   std::map<SDL_Keycode, bool> keys_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/core/Codec.h"
 #include "player/window/Player.h"
 
 namespace window {
@@ -23,7 +24,9 @@ const char* WindowUsage() {
          "                           after the last one)\n"
          "  --record PATH            write the session as a playtest script\n"
          "  --offscreen              render without a display (implied by --screenshot\n"
-         "                           and --record when there is none)\n";
+         "                           and --record when there is none)\n"
+         "  --inspect                open the inspector (F1) from the start\n"
+         "  --inspect-path PATH      ... with the object at PATH selected\n";
 }
 
 std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out) {
@@ -46,6 +49,10 @@ std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out
       const double s = std::strtod(args[i + 1].c_str(), &end);
       if (args[i + 1].empty() || *end || !std::isfinite(s) || s < 0)
         return "'--screenshot' needs a number of seconds, not '" + args[i + 1] + "'";
+      // The run's own limit: a later time would never come.
+      if (s > runner::kMaxSeconds)
+        return "'--screenshot' must be at most " + eng::FormatFloat(runner::kMaxSeconds) +
+               " s, not '" + args[i + 1] + "'";
       if (args[i + 2].empty()) return "'--screenshot' needs a PATH";
       out.screenshots.emplace_back(s, args[i + 2]);
       i += 2;
@@ -54,6 +61,12 @@ std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out
       out.record = args[++i];
     } else if (a == "--offscreen") {
       out.offscreen = true;
+    } else if (a == "--inspect") {
+      out.inspect = true;
+    } else if (a == "--inspect-path") {
+      if (!need(1) || args[i + 1].empty()) return "'--inspect-path' needs a PATH";
+      out.inspect = true;
+      out.inspectPath = args[++i];
     } else {
       rest.push_back(a);
     }
@@ -126,8 +139,10 @@ bool WindowedRun::Advance() {
 }
 
 int WindowedRun::Finish() {
-  const int code = runner_->Finish();
+  int code = runner_->Finish();
   if (player_) player_->Finish();
+  // A screenshot or recording asked for on the command line that is not on disk fails the run.
+  if (player_ && player_->writeFailed() && code == runner::kExitOk) code = runner::kExitFailed;
   return code;
 }
 

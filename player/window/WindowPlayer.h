@@ -24,6 +24,8 @@ struct WindowOptions {
   std::vector<std::pair<double, std::string>> screenshots;  // seconds of the run, file
   std::string record;                                       // write the session as a script here
   bool offscreen = false;                                   // render without a display
+  bool inspect = false;                                     // the inspector open from the start
+  std::string inspectPath;                                  // and this object selected
   // Frame times in milliseconds (drawing and presenting, from the end of one simulated frame to
   // the end of the next), collected when set; for the benchmark.
   std::vector<double>* frameTimes = nullptr;

@@ -13,6 +13,9 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Settings.h"
+#include "engine/core/Codec.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "player/runner/Runner.h"
 #include "tests/support/TestWorld.h"
@@ -260,7 +263,31 @@ TEST(HostileAddress, SafeOpenerDecodesAndRefusesHiddenCodePoints) {
       {"https://example.org/caf\xc3\xa9/\xe4\xbe\x8b", true},
       {"market://details?id=org.familydays.game", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(eng::Application::IsSafeURL(c.url), c.safe) << c.url;
+  eng::Log log;
+  log.SetSink({});
+  eng::Settings settings;
+  eng::Application app(log, settings);
+  for (const auto& c : cases) {
+    EXPECT_EQ(eng::Application::IsSafeURL(c.url), c.safe) << c.url;
+    if (c.safe) continue;
+    // The refusal's log line shows the address with every hidden code point and stray byte
+    // escaped: nothing in it can reach a terminal as a control.
+    ASSERT_FALSE(app.OpenURL(c.url));
+    const std::string& line = log.lines().back().text;
+    EXPECT_THAT(line, HasSubstr("Refused to open address: ")) << c.url;
+    EXPECT_TRUE(eng::IsValidUtf8(line)) << line;
+    for (std::size_t i = 0; i < line.size();) {
+      char32_t cp = 0;
+      ASSERT_TRUE(eng::NextCodePoint(line, i, cp)) << line;
+      EXPECT_TRUE(cp == ' ' || (cp > 0x20 && cp != 0x7f && (cp < 0x80 || cp > 0x9f)))
+          << "code point " << std::hex << static_cast<unsigned>(cp) << " in " << line;
+      EXPECT_FALSE(cp == 0xA0 || cp == 0x2028 || cp == 0x3000 || cp == 0x200B || cp == 0x202E ||
+                   cp == 0xFEFF)
+          << line;
+    }
+  }
+  EXPECT_EQ(log.lines()[1].text, "Refused to open address: https://example.org/\\u{9B}31m");
+  EXPECT_EQ(log.lines()[8].text, "Refused to open address: https://example.org/\\xFF");
 }
 
 }  // namespace

@@ -206,6 +206,24 @@ TEST(SettingRefs, TextBroughtInIsBounded) {
   EXPECT_THAT(b.error, HasSubstr("bytes of text into this scene"));
 }
 
+// A long list of empty texts brings no text but a value per item at every use: those count too.
+TEST(SettingRefs, ValuesBroughtInAreBoundedEvenWhenEmpty) {
+  World t;
+  std::string list = "[";
+  for (int i = 0; i < 99'000; ++i) list += i ? ", \"\"" : "\"\"";
+  t.world.settings().Set("empty", list + "]");
+  const std::string scene =
+      "templates:\n  Row:\n    name: R\n    components: "
+      "[{type: Priced, names: \"${setting:empty}\"}]\n"
+      "objects:\n  - {template: Row, repeat: ";
+  eng::SceneBuild few = eng::BuildSceneFromText(t.world, scene + "3}\n", "few.yaml");
+  EXPECT_TRUE(few.ok) << few.error;
+  eng::SceneBuild many = eng::BuildSceneFromText(t.world, scene + "30}\n", "many.yaml");
+  EXPECT_FALSE(many.ok);
+  EXPECT_THAT(many.error, StartsWith("many.yaml:"));
+  EXPECT_THAT(many.error, HasSubstr("settings bring more than 2000000 values into this scene"));
+}
+
 // The player: the scenes folder's settings.yaml, then --settings, then `setting` steps.
 struct Player {
   support::TempDir dir;

@@ -612,3 +612,92 @@ TEST(KeyValueStoreTest, RememberedReadsMatchTheFile) {
   EXPECT_EQ(reopened.GetString("Coins"), "lots");
   EXPECT_EQ(reopened.GetFloat("Speed"), 1.25f);
 }
+
+// A batch that an exception unwinds is undone in the copy and never reaches the file, nested
+// or not, inside a frame or not; what was written before it stays.
+TEST(KeyValueStoreTest, BatchUnwoundByAnExceptionIsRolledBack) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  KeyValueStore store(path);
+  store.SetInt("Coins", 500);
+  auto purchase = [&](bool fail) {
+    KeyValueStore::Batch batch(store);
+    store.SetInt("Coins", store.GetInt("Coins") - 100);
+    {
+      KeyValueStore::Batch inner(store);  // committed into the outer batch
+      store.SetInt("Vehicle2", 1);
+    }
+    if (fail) throw std::runtime_error("the purchase failed half way");
+    store.SetString("Last", "van");
+  };
+  EXPECT_THROW(purchase(true), std::runtime_error);
+  EXPECT_EQ(store.GetInt("Coins"), 500);
+  EXPECT_FALSE(store.HasKey("Vehicle2"));
+  EXPECT_FALSE(store.HasPending());
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 500);
+
+  // Inside a frame: the frame's own earlier write stays due, the batch's goes.
+  store.BeginFrame();
+  store.SetInt("Sound", 1);
+  EXPECT_THROW(purchase(true), std::runtime_error);
+  store.EndFrame();
+  EXPECT_EQ(ReadIntDirectly(path, "Sound"), 1);
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 500);
+  EXPECT_EQ(store.GetInt("Coins"), 500);
+
+  purchase(false);
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 400);
+  EXPECT_EQ(ReadIntDirectly(path, "Vehicle2"), 1);
+}
+
+// A second process on the same store reads it, says so, and writes nothing; a fresh start is
+// refused while the first one runs; once it has ended the file is as it left it.
+TEST(KeyValueStoreTest, AStoreHeldByAnotherProcessIsOnlyRead) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  int toChild[2], toParent[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  ASSERT_EQ(::pipe(toParent), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    char c = 0;
+    {
+      KeyValueStore first(path);
+      first.SetInt("Coins", 700);
+      if (::write(toParent[1], "r", 1) != 1 || ::read(toChild[0], &c, 1) != 1) ::_exit(3);
+      first.SetInt("Coins", 900);  // after the second copy tried its writes
+    }
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  char c = 0;
+  ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+  {
+    Errors errors;
+    KeyValueStore second(path, errors.sink());
+    EXPECT_TRUE(second.shared());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_THAT(errors.lines[0], HasSubstr("in use by another copy of the game"));
+    EXPECT_THAT(errors.lines[0], HasSubstr("read-only"));
+    EXPECT_EQ(second.GetInt("Coins"), 700);
+    second.SetInt("Coins", 5);
+    second.BeginFrame();
+    second.SetInt("Unlocked", 4);
+    second.EndFrame();
+    EXPECT_EQ(second.GetInt("Coins"), 5);
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_THAT(KeyValueStore::Remove(path), HasSubstr("in use by another copy of the game"));
+    EXPECT_TRUE(fs::exists(path));
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }  // the second copy closes after the first: still nothing of its own is written
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+  EXPECT_EQ(ReadIntDirectly(path, "Coins"), 900);
+  KeyValueStore after(path);
+  EXPECT_FALSE(after.shared());
+  EXPECT_EQ(after.GetInt("Coins"), 900);
+  EXPECT_FALSE(after.HasKey("Unlocked"));
+  EXPECT_EQ(KeyValueStore::Remove(dir.File("other.db")), "");
+}

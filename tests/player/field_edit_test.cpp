@@ -93,7 +93,8 @@ TEST(FieldEdit, AnEditChangesWhatTheNextFrameDoesAndItsWriteBackOnlyItsLine) {
   Edit e(kCounter);
   const std::vector<std::string> before = LinesOf(e.file);
   EXPECT_EQ(e.Set("Counter", "FixtureCounter", "key", "\"edited.count\""), "");
-  e.world().FindPath("Canvas/Button")->GetComponent<eng::Button>()->onClick.Invoke();
+  eng::Button* button = e.world().FindPath("Canvas/Button")->GetComponent<eng::Button>();
+  button->onClick.Invoke(*button, "onClick");
   e.r->Advance();
   EXPECT_EQ(e.world().store().GetInt("edited.count", 0), 1);
 

@@ -157,9 +157,10 @@ struct Watched {
     EXPECT_TRUE(r->Start());
   }
   // Frames until the log says the scene reloaded or could not (real time passes between them).
-  std::string FramesUntilReload() {
+  // (Two seconds at most: the watch looks every 50 ms.)
+  std::string FramesUntilReload(int limit = 400) {
     const std::size_t before = r->world()->log().lines().size();
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < limit; ++i) {
       r->Advance();
       const auto& lines = r->world()->log().lines();
       for (std::size_t k = before; k < lines.size(); ++k)
@@ -180,6 +181,8 @@ struct Watched {
 TEST(Watch, ASavedSceneOrSettingReloadsAndABrokenOneKeepsTheLastGoodScene) {
   Folder f;
   f.Write("settings.yaml", "sign:\n  text: Hello\n");
+  f.Write("build.yaml", "scenes:\n  - {name: Other, file: Other.yaml}\n");
+  f.Write("Other.yaml", "objects: []\n");
   const std::string level = f.Write("Level.yaml", Scene("\"${setting:sign.text}\"", "[0, 0, 0]"));
   Watched w(f);
   EXPECT_EQ(w.sign(), "Hello");
@@ -199,6 +202,10 @@ TEST(Watch, ASavedSceneOrSettingReloadsAndABrokenOneKeepsTheLastGoodScene) {
   EXPECT_EQ(w.FramesUntilReload(), "reloaded " + level);
   EXPECT_EQ(w.r->reloadError(), "");
   EXPECT_EQ(w.sign(), "Mended");
+
+  // Another scene of the build list is read when it loads, not reloaded into this one.
+  f.Write("Other.yaml", "objects:\n  - {name: Elsewhere}\n");
+  EXPECT_EQ(w.FramesUntilReload(), "(no reload)");
 }
 
 }  // namespace

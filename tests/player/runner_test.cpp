@@ -13,6 +13,7 @@
 #include "engine/core/EngineClasses.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/registration.h"
 #include "player/runner/Fixtures.h"
 #include "player/runner/Script.h"
@@ -464,6 +465,23 @@ TEST(Runner, RestartKeepsTheStoreAndResetsCarryOverVariables) {
   ASSERT_EQ(play.code, 0) << play.err.str();
   EXPECT_EQ(play.r->world()->settings().Get("a.b"), "c");
   EXPECT_THAT(play.out.str(), HasSubstr("scene: Widgets\n"));
+}
+
+// A fresh start never deletes a store another copy of the game holds open: it is refused, and
+// the other copy's saved progress stays.
+TEST(Runner, FreshStoreIsRefusedWhileAnotherCopyHoldsTheStore) {
+  const std::string path = testing::TempDir() + "held.db";
+  eng::KeyValueStore::Remove(path);
+  eng::KeyValueStore held(path);
+  held.SetInt("Coins", 1234);
+  // The lock belongs to each open of the lock file, so a second open here stands for a second
+  // process.
+  Play play("expect key Coins 1234", 1.0 / 60.0, path);
+  EXPECT_EQ(play.code, runner::kExitFailed);
+  EXPECT_THAT(play.err.str(), HasSubstr("cannot start with a fresh store"));
+  EXPECT_THAT(play.err.str(), HasSubstr("in use by another copy of the game"));
+  EXPECT_EQ(held.GetInt("Coins"), 1234);
+  eng::KeyValueStore::Remove(path);
 }
 
 }  // namespace

@@ -273,6 +273,79 @@ TEST(WindowTest, RecordingFromTheSplashSaysItStartedThere) {
   EXPECT_EQ(text.str().find("# started in MainMenu"), std::string::npos) << text.str();
 }
 
+// A screenshot or recording that cannot be written whole is named, fails the run, and leaves
+// nothing behind: a device is refused untouched, a folder in the way stops the rename.
+TEST(WindowTest, UnwritableScreenshotsAndRecordingsFailTheRun) {
+  fs::create_directories(kOut);
+  const std::string blocked = kOut + "/blocked";
+  fs::remove_all(blocked);
+  fs::create_directories(blocked + "/shot.png");  // a folder where the picture should go
+  window::WindowOptions w = Offscreen();
+  w.screenshots.emplace_back(0.1, "/dev/full");
+  w.screenshots.emplace_back(0.2, blocked + "/shot.png");
+  w.record = blocked + "/shot.png";
+  Outcome win = Windowed(Base("MainMenu", "wait 0.5\n"), w);
+  ASSERT_TRUE(win.opened) << win.err;
+  EXPECT_EQ(win.code, runner::kExitFailed);
+  EXPECT_NE(win.err.find("the screenshot was not saved: /dev/full: cannot write it: not a "
+                         "regular file"),
+            std::string::npos)
+      << win.err;
+  EXPECT_NE(win.err.find("the screenshot was not saved: " + blocked + "/shot.png"),
+            std::string::npos)
+      << win.err;
+  EXPECT_NE(win.err.find("the recording was not saved: " + blocked + "/shot.png"),
+            std::string::npos)
+      << win.err;
+  EXPECT_EQ(win.out.find("screenshot "), std::string::npos) << win.out;
+  // Nothing but the folder that was in the way: no partial file beside it.
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(blocked)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"shot.png"});
+}
+
+// Escape and Space press the buttons the scene marks for them, whatever they are called: a
+// "Back" and a button on a "...Controls" canvas without the mark are left alone.
+TEST(WindowTest, KeyShortcutsFollowTheButtonsFieldNotItsName) {
+  fs::create_directories(kOut);
+  const std::string scene = kOut + "/shortcuts.yaml";
+  std::ofstream(scene) << R"(objects:
+  - name: Canvas
+    components: [{type: Canvas}]
+    children:
+      - name: Back
+        components: [{type: Label, text: "Back"}, {type: Button, onClick: [{target: Hits/Back, op: SetActive, arg: false}]}]
+      - name: Leave
+        components: [{type: Label, text: "Leave"}, {type: Button, shortcut: Escape, onClick: [{target: Hits/Leave, op: SetActive, arg: false}]}]
+      - name: Go
+        components: [{type: Label, text: "Go"}, {type: Button, shortcut: Space, onClick: [{target: Hits/Go, op: SetActive, arg: false}]}]
+  - name: WalkControls
+    components: [{type: Canvas, sortOrder: 1}]
+    children:
+      - name: Ride
+        components: [{type: Label, text: "Ride"}, {type: Button, onClick: [{target: Hits/Ride, op: SetActive, arg: false}]}]
+  - name: Hits
+    children: [{name: Back}, {name: Leave}, {name: Go}, {name: Ride}]
+)";
+  runner::Options o = Base("", R"(frames 12
+expect active Hits/Leave false
+expect active Hits/Back true
+expect active Hits/Go false
+expect active Hits/Ride true
+)");
+  o.sceneFile = scene;
+  window::WindowOptions w = Offscreen();
+  w.beforeEvents = [](long long frame, const std::vector<window::DrawnWidget>&) {
+    if (frame == 4) PushKey(SDLK_ESCAPE, true);
+    if (frame == 5) PushKey(SDLK_ESCAPE, false);
+    if (frame == 6) PushKey(SDLK_SPACE, true);
+    if (frame == 7) PushKey(SDLK_SPACE, false);
+  };
+  const Outcome r = Windowed(o, w);
+  ASSERT_TRUE(r.opened);
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
 TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
   struct Case {
     std::vector<std::string> args;
@@ -286,6 +359,11 @@ TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
        "'--screenshot' needs a number of seconds, not 'x'"},
       {{"familydays", "--screenshot", "1"}, "'--screenshot' needs SECONDS and PATH"},
       {{"familydays", "--record"}, "'--record' needs a PATH"},
+      // A time past the run's limit would never come, and the run would never end.
+      {{"familydays", "--screenshot", "1e300", "x.png"},
+       "'--screenshot' must be at most 86400 s, not '1e300'"},
+      {{"familydays", "--screenshot", "86400.5", "x.png"},
+       "'--screenshot' must be at most 86400 s, not '86400.5'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -309,8 +387,8 @@ TEST(SynthTest, EveryClipSoundsWithinRange) {
     const char* clip;
     bool loop;
   };
-  const Case cases[] = {
-      {"click", false}, {"effects", false}, {"buzzer", false}, {"theme", true}, {"hurry", true}};
+  const Case cases[] = {{"click", false}, {"effects", false}, {"buzzer", false},
+                        {"theme", true},  {"hurry", true},    {"sting", false}};
   std::vector<std::vector<float>> rendered;
   for (const Case& c : cases) {
     std::vector<float> s = window::Synth::Render(c.clip, c.loop);
@@ -446,4 +524,52 @@ TEST(SpriteArt, PicturesComeFromTheNameAlone) {
       EXPECT_NE(window::MakeSpriteArt(names[i]).rgba, window::MakeSpriteArt(names[j]).rgba)
           << names[i] << " = " << names[j];
   EXPECT_EQ(window::MakeSpriteArt("x", 16).rgba.size(), 16u * 16u * 4u);
+}
+
+TEST(WindowTest, DragOnAListsButtonScrollsTheListAndClicksNothing) {
+  window::WindowOptions w = Offscreen();
+  const std::string list = "Canvas/LevelPanel/List";
+  std::map<long long, float> level0;
+  bool pressed = false;
+  w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>& drawn) {
+    if (const auto* d = Find(drawn, list + "/Level0", window::WidgetKind::Button))
+      level0[frame] = d->box.max.x;
+    if (frame == 3) ClickAt(drawn, "Canvas/RewardPanel/Close");
+    if (frame == 6) ClickAt(drawn, "Canvas/MainPanel/PlayButton");
+    if (frame == 9) ClickAt(drawn, "Canvas/PlayerPanel/Select");
+    if (frame == 12) ClickAt(drawn, "Canvas/VehiclePanel/Select");
+    const auto* card = Find(drawn, list + "/Level1", window::WidgetKind::Button);
+    if (frame == 20 && card) {
+      pressed = true;
+      const glm::ivec2 from(card->box.center());
+      SDL_Event e{};
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = from.x;
+      e.button.y = from.y;
+      SDL_PushEvent(&e);
+      for (int step = 1; step <= 4; ++step) {
+        e = SDL_Event{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = from.x - 40 * step;
+        e.motion.y = from.y;
+        e.motion.xrel = -40;
+        SDL_PushEvent(&e);
+      }
+      e = SDL_Event{};
+      e.type = SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = from.x - 160;
+      e.button.y = from.y;
+      SDL_PushEvent(&e);
+    }
+  };
+  // Level 1 is locked: a click on it would open the price panel.
+  Outcome win = Windowed(
+      Base("MainMenu", "frames 30\nexpect active Canvas/LevelPanel/PricePanel false\n"), w);
+  ASSERT_TRUE(win.opened) << win.err;
+  ASSERT_EQ(win.code, 0) << win.err << win.out;
+  ASSERT_TRUE(pressed);
+  ASSERT_TRUE(level0.count(20) && level0.count(25));
+  EXPECT_LT(level0[25], level0[20] - 100.0f) << "the drag did not move the list";
 }
