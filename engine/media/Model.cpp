@@ -739,6 +739,21 @@ void ComputeBounds(Model& out) {
 
 }  // namespace
 
+bool ParseGlbOnly(const std::uint8_t* bytes, std::size_t size) {
+  tinygltf::TinyGLTF parser;
+  ImageContext images{true, 1 << 30};
+  parser.SetImageLoader(LoadImage, &images);
+  FileAsked asked;
+  parser.SetFsCallbacks({NoFileExists, SamePath, NoRead, NoWrite, &asked});
+  tinygltf::Model m;
+  std::string err, warn;
+  try {
+    return parser.LoadBinaryFromMemory(&m, &err, &warn, bytes, static_cast<unsigned>(size), "");
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::string LoadModel(const std::uint8_t* bytes, std::size_t size, const ModelLoadOptions& options,
                       Model& out) {
   out = Model{};

@@ -112,6 +112,10 @@ struct ModelLoadOptions {
   ModelLimits limits;
 };
 
+// The parser alone on a .glb held in memory, pictures decoded, none of the checks and nothing
+// kept: the baseline the benchmarks set the loader beside. False when it refuses the file.
+bool ParseGlbOnly(const std::uint8_t* bytes, std::size_t size);
+
 // Reads a .glb held in memory. Returns the error (without the file name), empty on success.
 std::string LoadModel(const std::uint8_t* bytes, std::size_t size, const ModelLoadOptions& options,
                       Model& out);

@@ -329,6 +329,40 @@ Doc SignDoc() {
   return d;
 }
 
+Doc GridDoc(int side) {
+  Doc d;
+  d.json = Base();
+  d.json["nodes"] = json::array({{{"name", "Grid"}, {"mesh", 0}}});
+  d.json["scenes"] = json::array({{{"nodes", {0}}}});
+  std::vector<float> p, n, uv;
+  std::vector<std::uint16_t> idx;
+  for (int z = 0; z < side; ++z)
+    for (int x = 0; x < side; ++x) {
+      const float u = static_cast<float>(x) / static_cast<float>(side - 1),
+                  v = static_cast<float>(z) / static_cast<float>(side - 1);
+      p.insert(p.end(), {u - 0.5f, 0.05f * std::sin(20 * u) * std::cos(20 * v), v - 0.5f});
+      n.insert(n.end(), {0, 1, 0});
+      uv.insert(uv.end(), {u, v});
+      if (x + 1 < side && z + 1 < side) {
+        const auto a = static_cast<std::uint16_t>(z * side + x);
+        const auto b = static_cast<std::uint16_t>(a + side);
+        idx.insert(idx.end(),
+                   {a, b, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 1), b,
+                    static_cast<std::uint16_t>(b + 1)});
+      }
+    }
+  const int pos = d.AddFloats(p, "VEC3", true);
+  const int nor = d.AddFloats(n, "VEC3");
+  const int tex = d.AddFloats(uv, "VEC2");
+  const int ind = d.AddIndices(idx);
+  d.json["meshes"] =
+      json::array({{{"name", "Grid"},
+                    {"primitives",
+                     {{{"attributes", {{"POSITION", pos}, {"NORMAL", nor}, {"TEXCOORD_0", tex}}},
+                       {"indices", ind}}}}}});
+  return d;
+}
+
 void WriteAll(const std::string& folder) {
   for (const auto& [name, bytes] :
        {std::pair{"figure", Figure()}, std::pair{"door", Door()}, std::pair{"sign", Sign()}}) {

@@ -37,6 +37,9 @@ Doc DoorDoc();
 // Sign nodes: 0 Sign, a 1 x 1 quad facing -z (the runtime's view of glTF's +z front), textured
 // with an 8 x 8 checker of red and white.
 Doc SignDoc();
+// A flat grid of side x side vertices (at most 256 a side), normals and texture coordinates: a
+// model of a chosen size for the benchmarks.
+Doc GridDoc(int side);
 // A 1x1 PNG of the given size in its header (the pixels are not valid past the header).
 Bytes PngHeader(std::uint32_t width, std::uint32_t height);
 // A PNG of RGBA pixels, stored without compression.
