@@ -14,7 +14,7 @@
 #include <string>
 
 #include "bench/Ratio.h"
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/World.h"
 
 namespace {

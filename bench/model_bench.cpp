@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,8 +100,9 @@ BENCHMARK(BM_BareParseBySize)->Arg(32)->Arg(100)->Arg(250)->Unit(benchmark::kMil
 
 constexpr int kFrames = 600;
 
-// 20 characters walking on the spot in a ring, 500 still props around them (a box and the
-// animals of the project, repeated), the camera above looking down on the ring.
+// A level: 20 characters walking on the spot in a ring (arms in the carrying pose), 500 still
+// props of the project spread over 125 x 100 m around them, and a gameplay camera behind and
+// above the ring looking across it, as the player's view is.
 fs::path MakeLevel() {
   const fs::path root =
       fs::temp_directory_path() / ("familydays-model-bench-" + std::to_string(::getpid()));
@@ -126,8 +128,8 @@ fs::path MakeLevel() {
             layers:
               - {name: Base, states: [{name: Walk}]}
               - {name: Carry, index: 6, weight: 1, mask: [UpperArm.L, UpperArm.R], states: [{name: Carry}]}
-  - {name: Camera, position: [0, 14, -22], rotation: [32, 0, 0], components: [{type: Camera}]}
-  - {name: Ground, scale: [8, 1, 8], components: [{type: MeshRenderer, shape: Plane, color: [0.4, 0.6, 0.35, 1]}]}
+  - {name: Camera, position: [0, 4, -12], rotation: [12, 0, 0], components: [{type: Camera}]}
+  - {name: Ground, scale: [14, 1, 12], components: [{type: MeshRenderer, shape: Plane, color: [0.4, 0.6, 0.35, 1]}]}
 )";
   const char* people[] = {"dad",      "mum",         "child",       "grandma",    "teacher",
                           "customer", "pedestrian1", "pedestrian2", "pedestrian3"};
@@ -138,18 +140,19 @@ fs::path MakeLevel() {
       << ", 0], components: [{type: Animator, controller: Assets/Walker}, "
       << "{type: ModelRenderer, model: assets/" << people[i % 9] << ".glb}]}\n";
   }
-  const char* props[] = {"box", "cat", "dog"};
+  const char* props[] = {"box",   "bench",  "bush",  "car1", "streetlight",
+                         "fence", "house1", "table", "cone", "picnictable"};
   for (int i = 0; i < 500; ++i) {
-    const int x = i % 25 - 12, z = i / 25 - 10;
-    s << "  - {name: Prop" << i << ", position: [" << 2.5 * x << ", 0, " << 2.5 * z
+    const int x = i % 25 - 12, z = i / 25 - 10;  // 5 m apart
+    s << "  - {name: Prop" << i << ", position: [" << 5 * x << ", 0, " << 5 * z
       << "], rotation: [0, " << (i * 53) % 360
-      << ", 0], components: [{type: ModelRenderer, model: assets/" << props[i % 3] << ".glb}]}\n";
+      << ", 0], components: [{type: ModelRenderer, model: assets/" << props[i % 10] << ".glb}]}\n";
   }
   std::ofstream(root / "scenes/Crowd.yaml") << s.str();
   return root;
 }
 
-runner::Options LevelOptions(const fs::path& root) {
+runner::Options LevelOptions(const fs::path& root, bool quality3) {
   runner::Options o;
   o.scenesDir = (root / "scenes").string();
   o.sceneFile = (root / "scenes/Crowd.yaml").string();
@@ -157,7 +160,8 @@ runner::Options LevelOptions(const fs::path& root) {
   o.quiet = true;
   o.script = "crowd.play";
   // Quality 3: shadows from the skinned characters too.
-  o.scriptText = "call Probe FixtureProbe Quality 3\nframes " + std::to_string(kFrames) + "\n";
+  o.scriptText = std::string(quality3 ? "call Probe FixtureProbe Quality 3\n" : "") + "frames " +
+                 std::to_string(kFrames) + "\n";
   return o;
 }
 
@@ -181,7 +185,8 @@ void BM_CrowdWindowFrames(benchmark::State& state) {
     window::DisplayAvailable(w);
     std::ostringstream out, err;
     bool opened = false;
-    if (window::RunWindowed(LevelOptions(root), w, out, err, &opened) != 0 || !opened) {
+    if (window::RunWindowed(LevelOptions(root, state.range(0) == 3), w, out, err, &opened) != 0 ||
+        !opened) {
       state.SkipWithError(err.str().c_str());
       break;
     }
@@ -194,9 +199,19 @@ void BM_CrowdWindowFrames(benchmark::State& state) {
   state.counters["P50_ms"] = Percentile(last, 0.50);
   state.counters["P99_ms"] = Percentile(last, 0.99);
   state.counters["limit_ms"] = 16.7;
-  if (Percentile(last, 0.99) > 16.7) state.SkipWithError("P99 above 16.7 ms");
+  if (Percentile(last, 0.99) > 16.7) {
+    char why[96];
+    std::snprintf(why, sizeof why, "P99 %.1f ms, above 16.7 ms (P50 %.1f ms)",
+                  Percentile(last, 0.99), Percentile(last, 0.5));
+    state.SkipWithError(why);
+  }
 }
-BENCHMARK(BM_CrowdWindowFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CrowdWindowFrames)
+    ->Arg(2)
+    ->Arg(3)
+    ->ArgNames({"quality"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The same level headless, long enough to read a speed: game seconds per wall second.
 void BM_CrowdHeadless(benchmark::State& state) {
@@ -205,7 +220,7 @@ void BM_CrowdHeadless(benchmark::State& state) {
       << "  - {name: Probe, components: [{type: FixtureProbe}]}\n";
   double speed = 0;
   for (auto _ : state) {
-    runner::Options o = LevelOptions(root);
+    runner::Options o = LevelOptions(root, false);
     o.headless = true;
     o.scriptText = "frames 6001\n";  // 100 s of game time after the first frame
     std::chrono::steady_clock::time_point start;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/Ratio.h"
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

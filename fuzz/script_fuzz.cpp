@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "game/registration.h"
 #include "player/runner/Script.h"

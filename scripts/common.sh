@@ -11,7 +11,8 @@ PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core fonts-comfortaa
 # The scene schema's test: Debian's Python with its YAML and JSON Schema modules.
 PACKAGES+=(python3 python3-yaml python3-jsonschema)
 # The web build and its browser test (scripts/web.sh, scripts/test.sh --web) add these.
-WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3 libtinygltf-dev nlohmann-json3-dev)
+WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3 brotli xz-utils
+              libtinygltf-dev nlohmann-json3-dev)
 # The paced window benchmark (bench/paced.sh) runs in a virtual X display.
 BENCH_PACKAGES=(xvfb xauth)
 

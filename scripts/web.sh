@@ -26,7 +26,7 @@ install_missing
 # Debian's node does not look in Debian's own node module folder for emscripten's helpers.
 export NODE_PATH=/usr/share/nodejs
 WEB_BUILD="${WEB_BUILD_DIR:-$ROOT/build-web}"
-JOBS="$(nproc)"
+JOBS="${FD_JOBS:-$(nproc)}"
 
 # The libraries the web build compiles itself, as source packages at the installed versions.
 LIBS=(libsdl2-dev libimgui-dev libyaml-dev libsqlite3-dev)
@@ -40,31 +40,56 @@ KEY="$(printf '%s\n' "${SOURCES[@]}" "$(dpkg-query -W -f='${Version}' emscripten
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/familydays/web/$KEY"
 PREFIX="$CACHE/prefix"
 
+# source_entries DIR: writes deb-src entries for this release's Debian entries into DIR, read
+# from either format of the machine's apt sources: deb822 stanzas (/etc/apt/sources.list.d/
+# *.sources) and one-line entries (/etc/apt/sources.list, sources.list.d/*.list).
+source_entries() {
+  local out="$1" codename f
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v c="$codename" 'BEGIN{RS="";FS="\n"} {
+        keep=0; off=0; body=""
+        for(i=1;i<=NF;i++){l=$i; if(l~/^#/)continue
+          if(l~/^Types:/ && l~/[ \t]deb([ \t]|$)/){keep++; l="Types: deb-src"}
+          if(l~/^Suites:/ && (c=="" || index(l, c)))keep++
+          if(l~/^Enabled:[ \t]*no/)off=1
+          body=body l "\n"}
+        if(keep==2 && !off)printf "%s\n", body}' "$f" >"$out/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    awk -v c="$codename" '$1=="deb" {
+        n=2; if($2~/^\[/)while(n<=NF && $n!~/\]$/)n++; if($2~/^\[/)n++
+        if(c=="" || index($(n+1), c)==1){sub(/^deb/, "deb-src"); print}}' "$f" \
+      >"$out/$(basename "$f" .list).list"
+  done
+  if ! cat "$out"/* 2>/dev/null | grep -q '^\(deb-src\|Types: deb-src\)'; then
+    echo "web: no Debian entry in /etc/apt/sources.list or /etc/apt/sources.list.d/" >&2
+    return 1
+  fi
+}
+
 build_libraries() {
   local work="$CACHE.work"
   rm -rf "$work"
   mkdir -p "$work/dl" "$work/src"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-  # A deb-src entry made from the machine's own first entry (same mirror, same key), removed
-  # again whatever happens.
-  local list=/etc/apt/sources.list.d/familydays-web-src.sources
-  awk 'BEGIN{RS="";FS="\n"} NR==1{for(i=1;i<=NF;i++){l=$i; if(l~/^#/)continue;
-       if(l~/^Types:/)l="Types: deb-src"; print l}}' /etc/apt/sources.list.d/debian.sources |
-    $sudo tee "$list" >/dev/null
-  trap "$sudo rm -f '$list'; $sudo apt-get update -qq || true" EXIT
-  $sudo apt-get update -qq
+  # apt-get works on a private copy of its state: deb-src entries made from the machine's own
+  # Debian entries (same mirror, same keys), its own package lists. The machine's sources and
+  # lists are never touched, whatever happens, and no root is needed.
+  local apt="$work/apt"
+  mkdir -p "$apt/lists/partial" "$apt/parts"
+  source_entries "$apt/parts"
+  local opts=(-o "Dir::Etc::SourceList=$apt/none.list" -o "Dir::Etc::SourceParts=$apt/parts"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
+  apt-get "${opts[@]}" update -qq
   local s
   for s in "${SOURCES[@]}"; do
     # A mirror that moved on has only the newer version: take it and say so.
-    (cd "$work/dl" && apt-get source -qq --download-only "$s" >/dev/null 2>&1) ||
+    (cd "$work/dl" && apt-get "${opts[@]}" source -qq --download-only "$s" >/dev/null 2>&1) ||
       (echo "web: $s is gone from the mirror; taking ${s%%=*}'s current version" &&
-        cd "$work/dl" && apt-get source -qq --download-only "${s%%=*}" >/dev/null)
+        cd "$work/dl" && apt-get "${opts[@]}" source -qq --download-only "${s%%=*}" >/dev/null)
   done
-  $sudo rm -f "$list"
-  $sudo apt-get update -qq || true
-  trap - EXIT
   for f in "$work"/dl/*.orig.tar.*; do tar xf "$f" -C "$work/src"; done
   local sdl imgui libyaml sqlite
   sdl="$(ls -d "$work"/src/SDL2-*)"
@@ -110,17 +135,24 @@ build_libraries() {
   rm -rf "$work"
 }
 
+# Two builds at once (two checkouts on one machine) would share the work folder: the second
+# waits for the first and takes its result.
+mkdir -p "$(dirname "$CACHE")"
+exec 9>"$CACHE.lock"
+if [ ! -f "$PREFIX/versions" ] && ! flock -n 9; then
+  echo "web: another build is making the libraries; waiting for it"
+  flock 9
+fi
 if [ ! -f "$PREFIX/versions" ]; then
   echo "web: building the libraries for the web into $CACHE (once, a few minutes)"
   start=$SECONDS
-  mkdir -p "$(dirname "$CACHE")"
   # The libraries' own compiler chatter goes to a log, shown when something fails.
   set +e
   (set -e; build_libraries) >"$CACHE.log" 2>&1
   rc=$?
   set -e
   if ((rc)); then
-    tail -n 40 "$CACHE.log"
+    tail -n 40 "$CACHE.log" | cut -c1-400
     echo "web: building the libraries failed (log: $CACHE.log)" >&2
     exit "$rc"
   fi
@@ -128,6 +160,7 @@ if [ ! -f "$PREFIX/versions" ]; then
 else
   echo "web: libraries from the cache ($(cat "$PREFIX/versions"))"
 fi
+exec 9>&-
 
 # The page's JavaScript minifier, at the version this emscripten was made with (npm's; Debian's
 # is years older than the JavaScript emscripten writes). Without it the page is built unminified.
@@ -150,5 +183,5 @@ echo "web: page built in $WEB_BUILD/page"
 
 if ((SERVE)); then
   echo "web: serving http://127.0.0.1:$PORT/ (Ctrl-C to stop)"
-  cd "$WEB_BUILD/page" && exec python3 -m http.server "$PORT" --bind 127.0.0.1
+  exec python3 "$ROOT/player/web/serve.py" --port "$PORT" --directory "$WEB_BUILD/page"
 fi

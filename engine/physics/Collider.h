@@ -10,6 +10,10 @@
 
 namespace eng {
 
+class Registry;
+// Registers the colliders and the rigid body.
+void RegisterPhysicsClasses(Registry& reg);
+
 class Rigidbody : public Component {
  public:
   bool isKinematic = false;

@@ -105,6 +105,11 @@ void LevelSelectionHandler::buy_Level() {
 void LevelSelectionHandler::GameStart() {
   SetActive(LoadingPanel, true);
   IsLoading = true;
+  // The loading screen takes over until the gameplay scene opens: the level screen's controls
+  // stop, so neither a Back (and a vehicle browsed meanwhile) nor a second Play changes what the
+  // scene starts with.
+  for (eng::Button* b : object().GetComponentsInChildren<eng::Button>(true))
+    b->interactable = false;
   PlayClick(ButtonClick);
   if (!loadingimg)
     log().Info(

@@ -23,6 +23,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
+#include "player/runner/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -165,20 +166,22 @@ bool Monkey::Fail(const std::string& what, const std::string& check) {
   const std::string file = options_.monkeyScript.empty()
                                ? "monkey-" + std::to_string(*options_.monkeySeed) + ".play"
                                : options_.monkeyScript;
-  std::ofstream s(file, std::ios::binary | std::ios::trunc);
+  // A store of the replay's own: a fresh start must never empty the player's save.
+  std::ostringstream s;
   s << "# The monkey, seed " << *options_.monkeySeed << ", broke an invariant at frame "
-    << report_.frames << ":\n#   " << what << "\n# Replay: familydays --headless --fresh-store"
-    << " --scenes " << options_.scenesDir << " --script " << file << "\n";
+    << report_.frames << ":\n#   " << what << "\n# Replay: familydays --headless --store "
+    << fs::path(file).replace_extension(".db").string() << " --fresh-store --scenes "
+    << options_.scenesDir << " --script " << file << "\n";
   for (const std::string& line : script_) s << line << "\n";
   if (!check.empty()) s << check << "\n";
-  s.flush();
-  if (s) report_.script = file;
+  const std::string written = WriteWholeFile(file, s.str());
+  if (written.empty()) report_.script = file;
   err_ << "monkey: seed " << *options_.monkeySeed << " frame " << report_.frames << ": " << what
        << "\n";
   if (!report_.script.empty())
     err_ << "monkey: the steps that led there are in " << report_.script << "\n";
   else
-    err_ << "monkey: could not write " << file << "\n";
+    err_ << "monkey: " << written << "\n";
   return false;
 }
 

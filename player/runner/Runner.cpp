@@ -11,8 +11,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Compat.h"
-#include "engine/core/EngineClasses.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 #include "engine/app/Application.h"
@@ -316,6 +317,10 @@ struct StepActions {
   static eng::AudioSource* Audio(Runner& r, const Step& step);
   static bool Coordinate(Runner& r, const Step& step);
   static bool Recall(Runner& r, const Step& step);
+  static std::string TakeValue(StepArgs& a, std::size_t word);
+  // Sets a value read by TakeValue through `parse`; a refusal fails the step naming `what`.
+  static bool SetValue(Runner& r, const Step& s, const std::string& what,
+                       const std::function<void(eng::CodecContext&)>& parse);
 };
 
 bool StepActions::ReadSource(Runner& r, const Step& step, std::string& found) {
@@ -460,6 +465,28 @@ bool StepActions::CompareField(Runner& r, const Step& step) {
   for (std::size_t i = 0; ok && i < want.size(); ++i) ok = Near(got[i], want[i], step.numbers[0]);
   return r.Expect(step, ok, Written(step.arg) + " within " + eng::FormatFloat(step.numbers[0]),
                   found);
+}
+
+// A step's value word, read as a scene file's value would be, for `set` and `setfield`.
+std::string StepActions::TakeValue(StepArgs& a, std::size_t word) {
+  a.step().arg = a.token(word);
+  try {
+    a.step().yaml = ValueNode(a.token(word));
+  } catch (const eng::ParseError& e) {
+    return "cannot read the value '" + a.text(word) + "': " + e.what();
+  }
+  return {};
+}
+
+bool StepActions::SetValue(Runner& r, const Step& s, const std::string& what,
+                           const std::function<void(eng::CodecContext&)>& parse) {
+  try {
+    eng::CodecContext ctx{&r.registry_, r.resolver()};
+    parse(ctx);
+  } catch (const eng::ParseError& e) {
+    return r.Error(s, what + ": " + e.what());
+  }
+  return true;
 }
 
 std::span<const StepDef> StepActions::Table() {
@@ -689,48 +716,26 @@ std::span<const StepDef> StepActions::Table() {
          if (!a.Count(2, 2)) return a.Usage();
          a.step().name = a.text(0);
          if (auto e = a.Static(a.step().name); !e.empty()) return e;
-         a.step().arg = a.token(1);
-         try {
-           a.step().yaml = ValueNode(a.token(1));
-         } catch (const eng::ParseError& e) {
-           return "cannot read the value '" + a.text(1) + "': " + e.what();
-         }
-         return std::string();
+         return TakeValue(a, 1);
        },
        [](R& r, const S& s) {
          const eng::StaticInfo* var = r.registry_.FindStatic(s.name);
-         try {
-           eng::CodecContext ctx{&r.registry_, r.resolver()};
-           var->parse(s.yaml, ctx);
-         } catch (const eng::ParseError& e) {
-           return r.Error(s, s.name + ": " + e.what());
-         }
-         return true;
+         return SetValue(r, s, s.name, [&](eng::CodecContext& ctx) { var->parse(s.yaml, ctx); });
        }},
 
       {"setfield", "setfield <path> <Component> <field> <value>",
        [](A& a) {
          if (!a.Count(4, 4)) return a.Usage();
          if (auto e = a.Field(); !e.empty()) return e;
-         a.step().arg = a.token(3);
-         try {
-           a.step().yaml = ValueNode(a.token(3));
-         } catch (const eng::ParseError& e) {
-           return "cannot read the value '" + a.text(3) + "': " + e.what();
-         }
-         return std::string();
+         return TakeValue(a, 3);
        },
        [](R& r, const S& s) {
          eng::SceneObject* o = r.Object(s, s.path);
          eng::Component* c = o ? r.ComponentOn(s, *o, s.name) : nullptr;
          if (!c) return false;
-         try {
-           eng::CodecContext ctx{&r.registry_, r.resolver()};
+         return SetValue(r, s, s.name + "." + s.member, [&](eng::CodecContext& ctx) {
            c->classInfo()->FindField(s.member)->parse(*c, s.yaml, ctx);
-         } catch (const eng::ParseError& e) {
-           return r.Error(s, s.name + "." + s.member + ": " + e.what());
-         }
-         return true;
+         });
        }},
       {"destroy", "destroy <path>",
        ParsePath,

@@ -52,6 +52,27 @@ EM_JS(void, MountStoreJs, (const char* folder, LoadedFn done, void* arg), {
 
 EM_JS(void, SyncStoreJs, (), { Module['fdSyncStore'](); });
 
+// The sound stops while the page is hidden (another tab in front, the phone's home screen) and
+// starts again when it shows; the game itself stops with the browser's frames. SDL makes the
+// audio context when the sound opens.
+EM_JS(void, AudioFollowsPageJs, (), {
+  function context() { return Module['SDL2'] && Module['SDL2'].audioContext; }
+  function follow() {
+    const ctx = context();
+    if (!ctx) return;
+    if (document.visibilityState === 'hidden') {
+      if (ctx.state === 'running') ctx.suspend();
+    } else if (ctx.state === 'suspended') {
+      ctx.resume();
+    }
+  }
+  document.addEventListener('visibilitychange', follow);
+  window.addEventListener('pageshow', follow);
+  Module['fdAudioState'] = function() { const ctx = context(); return ctx ? ctx.state : 'none'; };
+});
+
+EM_JS(void, ClockJs, (double game), { Module['fdClock'] = [ game, performance.now() ]; });
+
 EM_JS(void, PublishJs, (const char* json, int first), {
   Module['fdState'] = JSON.parse(UTF8ToString(json));
   if (first) Module['fdFirstFrameMs'] = performance.now();
@@ -93,6 +114,10 @@ const char* KindName(window::WidgetKind kind) {
 
 }  // namespace
 
+float PixelRatio() {
+  return static_cast<float>(emscripten_get_device_pixel_ratio());
+}
+
 void MountStore(void (*loaded)(void* arg, bool ok), void* arg) {
   // The callback crosses JavaScript as a table index; the pair travels in a heap cell.
   struct Call {
@@ -109,6 +134,7 @@ void MountStore(void (*loaded)(void* arg, bool ok), void* arg) {
 }
 
 WebFrame::WebFrame(SDL_Window* window) : window_(window) {
+  AudioFollowsPageJs();
   Fit();
 }
 
@@ -175,6 +201,7 @@ void WebFrame::End(eng::World& world, const std::vector<window::DrawnWidget>& dr
     committed_ = false;
     SyncStoreJs();
   }
+  ClockJs(world.time().unscaledTime);  // game seconds beside the page's clock
   Publish(world, drawn);
   Fit();
 }

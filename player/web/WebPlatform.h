@@ -19,6 +19,9 @@ struct DrawnWidget;
 
 namespace web {
 
+// Device pixels per page pixel.
+float PixelRatio();
+
 // Where the persistent storage is mounted; the store lives in it.
 inline constexpr const char* kStoreFolder = "/data";
 

@@ -214,7 +214,7 @@ AuditFrame LayoutAuditor::Lay(eng::World& world, glm::vec2 window, bool phone) {
   return f;
 }
 
-std::size_t LayoutAuditor::Signature(eng::World& world) {
+std::uint64_t LayoutAuditor::Signature(eng::World& world) {
   std::uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a, also where size_t is 32 bits
   auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
   world.ForEachActive([&](eng::SceneObject& o) {
@@ -225,7 +225,7 @@ std::size_t LayoutAuditor::Signature(eng::World& world) {
     if (auto* b = o.GetComponent<eng::Button>()) mix(b->interactable ? 3 : 5);
     if (auto* c = o.GetComponent<eng::Canvas>()) mix(c->enabled() ? 7 : 11);
   });
-  return static_cast<std::size_t>(h ^ (h >> 32));
+  return h;
 }
 
 }  // namespace window

@@ -6,6 +6,7 @@
 // column fallback rather than a rectangle or a layout group.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <set>
@@ -52,7 +53,7 @@ class LayoutAuditor {
   AuditFrame Lay(eng::World& world, glm::vec2 window, bool phone);
   // A cheap digest of what the screens show now (shown widgets and their texts), so a run can
   // lay out again only when it changed.
-  static std::size_t Signature(eng::World& world);
+  static std::uint64_t Signature(eng::World& world);
 
  private:
   struct Context;

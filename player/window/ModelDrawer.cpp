@@ -257,6 +257,20 @@ ModelDrawer::Gpu* ModelDrawer::Load(eng::World& world, const std::string& path) 
   std::vector<eng::NodePose> pose;
   eng::RestPose(*model, pose);
   eng::PoseMatrices(*model, pose, gpu->rest);
+  gpu->restPalette.assign(model->nodes.size(), -1);
+  std::vector<glm::mat4> palette;
+  for (std::size_t n = 0; n < model->nodes.size(); ++n) {
+    const eng::ModelTreeNode& node = model->nodes[n];
+    if (node.skin < 0 ||
+        model->skins[static_cast<std::size_t>(node.skin)].joints.size() > kMaxJoints)
+      continue;
+    eng::SkinPalette(*model, static_cast<int>(n), gpu->rest, palette);
+    gpu->restPalette[n] = static_cast<int>(gpu->restRows.size());
+    for (const glm::mat4& j : palette) {
+      const glm::mat4 t = glm::transpose(j);
+      gpu->restRows.insert(gpu->restRows.end(), {t[0], t[1], t[2]});
+    }
+  }
   slot = std::move(gpu);
   return slot.get();
 }
@@ -268,12 +282,12 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
   // Batches of still props: one call per primitive of a model, gathered here first.
   struct Batch {
     const Gpu* gpu;
-    int primitive;
+    int primitive, node;
     bool mirrored, shadow;
     std::vector<float> data;
   };
   std::vector<Batch> batches;
-  std::map<std::tuple<const Primitive*, bool, bool>, std::size_t> batchIndex;
+  std::map<std::tuple<const Primitive*, std::size_t, bool, bool>, std::size_t> batchIndex;
   std::vector<glm::mat4> palette;
   world.ForEachActive([&](eng::SceneObject& o) {
     for (eng::ModelRenderer* r : o.GetComponents<eng::ModelRenderer>()) {
@@ -291,7 +305,8 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
                     glm::length(glm::vec3(toWorld[2]))});
       const bool visible = InView(viewProj, wc, radius * scale);
       const bool still = r->IsStill();
-      if (!visible && !r->castShadows) continue;
+      // What stands still out of view casts nothing either; what moves may cast into the view.
+      if (!visible && (still || !r->castShadows)) continue;
       const std::vector<glm::mat4>& nodes = still ? gpu->rest : r->NodeMatrices();
       const glm::vec4 tint = r->color;
       for (std::size_t n = 0; n < m.nodes.size(); ++n) {
@@ -300,7 +315,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
         const glm::mat4 model = toWorld * nodes[n];
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         int paletteAt = -1;
-        if (node.skin >= 0 &&
+        if (!still && node.skin >= 0 &&
             m.skins[static_cast<std::size_t>(node.skin)].joints.size() <= kMaxJoints) {
           eng::SkinPalette(m, static_cast<int>(n), nodes, palette);
           paletteAt = static_cast<int>(paletteRows_.size());
@@ -319,10 +334,11 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
                                   model[2][2], model[2][3], model[3][0], model[3][1], model[3][2],
                                   model[3][3], color.x,     color.y,     color.z,     color.w};
           const bool skinned = prim.skinned && paletteAt >= 0;
-          if (!skinned && still && visible) {
+          if (still) {
             auto [it, fresh] =
-                batchIndex.try_emplace({&prim, mirrored, r->castShadows}, batches.size());
-            if (fresh) batches.push_back({gpu, pi, mirrored, r->castShadows, {}});
+                batchIndex.try_emplace({&prim, n, mirrored, r->castShadows}, batches.size());
+            if (fresh)
+              batches.push_back({gpu, pi, static_cast<int>(n), mirrored, r->castShadows, {}});
             std::vector<float>& data = batches[it->second].data;
             data.insert(data.end(), inst, inst + 20);
             continue;
@@ -336,6 +352,9 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
                  mirrored,
                  r->castShadows,
                  visible};
+          c.restPalette = false;
+          c.centre = wc;
+          c.radius = radius * scale;
           instanceData_.insert(instanceData_.end(), inst, inst + 20);
           calls_.push_back(c);
         }
@@ -343,15 +362,21 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
     }
   });
   for (const Batch& batch : batches) {
+    const Primitive& prim = batch.gpu->primitives[static_cast<std::size_t>(batch.primitive)];
+    const eng::Model& m = *batch.gpu->model;
+    const int rest = batch.gpu->restPalette[static_cast<std::size_t>(batch.node)];
+    const bool skinned = prim.skinned && rest >= 0;
+    const int skin = m.nodes[static_cast<std::size_t>(batch.node)].skin;
     Call c{batch.gpu,
            batch.primitive,
            static_cast<int>(instanceData_.size() / 20),
            static_cast<int>(batch.data.size() / 20),
-           -1,
-           0,
+           skinned ? rest : -1,
+           skinned ? static_cast<int>(m.skins[static_cast<std::size_t>(skin)].joints.size()) : 0,
            batch.mirrored,
            batch.shadow,
            true};
+    c.restPalette = skinned;
     instanceData_.insert(instanceData_.end(), batch.data.begin(), batch.data.end());
     calls_.push_back(c);
   }
@@ -372,6 +397,7 @@ void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, bool depth) {
   unsigned texture = 0;
   for (const Call& c : calls_) {
     if (depth ? !c.shadow : !c.visible) continue;
+    if (depth && c.radius >= 0 && !InView(viewProj, c.centre, c.radius)) continue;
     const Primitive& prim = c.gpu->primitives[static_cast<std::size_t>(c.primitive)];
     // glTF's faces turn counter-clockwise. Mirrored into the runtime's space (a matrix of negative
     // determinant) and through the view's flip they arrive counter-clockwise again; an object
@@ -391,9 +417,11 @@ void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, bool depth) {
       texture = t;
     }
     gl.Uniform1i(p.skinned, c.palette >= 0 ? 1 : 0);
-    if (c.palette >= 0)
+    if (c.palette >= 0) {
+      const std::vector<glm::vec4>& rows = c.restPalette ? c.gpu->restRows : paletteRows_;
       gl.Uniform4fv(p.joints, 3 * c.joints,
-                    glm::value_ptr(paletteRows_[static_cast<std::size_t>(c.palette)]));
+                    glm::value_ptr(rows[static_cast<std::size_t>(c.palette)]));
+    }
     gl.BindVertexArray(prim.vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t base = static_cast<std::size_t>(c.first) * 20 * sizeof(float);

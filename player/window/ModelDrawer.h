@@ -54,6 +54,8 @@ class ModelDrawer {
     std::vector<Primitive> primitives;
     std::vector<unsigned> textures;  // per image
     std::vector<glm::mat4> rest;     // node matrices at rest
+    std::vector<int> restPalette;    // per node: its skin's palette at rest in restRows, or -1
+    std::vector<glm::vec4> restRows;
   };
   struct Call {
     const Gpu* gpu;
@@ -62,8 +64,11 @@ class ModelDrawer {
     int palette = -1;  // offset of its joint rows, -1 unskinned
     int joints = 0;
     bool mirrored;
-    bool shadow;   // drawn into the shadow map
-    bool visible;  // drawn into the view
+    bool shadow;               // drawn into the shadow map
+    bool visible;              // drawn into the view
+    bool restPalette = false;  // the rows are the model's rest palette (gpu->restRows)
+    glm::vec3 centre{0.0f};    // world bounding sphere of a single instance (shadow culling)
+    float radius = -1.0f;      // negative: not culled
   };
   struct Program {
     unsigned id = 0;

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 
@@ -56,7 +57,8 @@ Player::Player(const runner::Options& options, const WindowOptions& window, bool
       endAfterShots_(endAfterShots),
       out_(out),
       err_(err),
-      recorder_(!window.record.empty()) {}
+      recorder_(!window.record.empty()),
+      clock_(options.step) {}
 
 void Player::NoteStart(const eng::World& world) {
   startScene_ = world.activeSceneName();
@@ -133,7 +135,7 @@ bool Player::Open(std::string& why) {
       std::make_unique<WindowInput>(*painter_, *overlays_, recorder_, view_, *synth_, inspector_);
   inspector_.Attach(sdlWindow_, context_);
   inspector_.SetOpen(window_.inspect);
-  last_ = std::chrono::steady_clock::now();
+  last_ = tick_ = std::chrono::steady_clock::now();
   return true;
 }
 
@@ -169,16 +171,37 @@ void Player::Finish() {
   }
 }
 
+int Player::StepsDue() {
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = std::chrono::duration<double>(now - tick_).count();
+  tick_ = now;
+  lastFrame_ = elapsed;
+  stepsLeft_ = window_.offscreen ? 1 : clock_.Due(elapsed);
+  return stepsLeft_;
+}
+
 bool Player::Frame(eng::World& world) {
   ++frame_;
+  if (--stepsLeft_ > 0) return !world.quitRequested();
+  return Present(world, true);
+}
+
+bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   if (window_.beforeEvents) window_.beforeEvents(frame_, painter_->drawn());
   input_->Events(world, frame_);
   if (world.quitRequested()) return false;
+#ifdef __EMSCRIPTEN__
+  if (!stepped) return true;  // nothing moved: the canvas keeps the last frame
+#endif
   overlays_->Update(world, frame_);
 
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
   const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
+#ifdef __EMSCRIPTEN__
+  Budget(w, h);
+  painter_->SetPixelRatio(web::PixelRatio());
+#endif
   scene_->Draw(world, w, h, world.app().qualityLevel(), view_);
 
   inspector_.NewFrame();
@@ -271,13 +294,33 @@ void Player::Screenshots(eng::World& world, int w, int h) {
   }
 }
 
-// Without vsync a window waits out the rest of the step; the frame's time is measured here.
+// The page draws the world at about a million pixels at most (a phone's full density costs the
+// frame rate, and the UI, drawn at full density, stays sharp), and lower while frames run long:
+// a tenth less after half a second of long frames, back up after two seconds of short ones.
+void Player::Budget(int w, int h) {
+  constexpr double kPixels = 1.0e6;
+  const double pixels = static_cast<double>(w) * static_cast<double>(h);
+  const float cap = pixels > kPixels ? static_cast<float>(std::sqrt(kPixels / pixels)) : 1.0f;
+  frameAverage_ = frameAverage_ * 0.9 + std::min(lastFrame_, 0.25) * 0.1;
+  ++sinceAdapt_;
+  if (frameAverage_ > 1.3 * options_.step && sinceAdapt_ > 30 && adapt_ > 0.5f) {
+    adapt_ = std::max(0.5f, adapt_ * 0.9f);
+    sinceAdapt_ = 0;
+  } else if (frameAverage_ < 1.1 * options_.step && sinceAdapt_ > 120 && adapt_ < 1.0f) {
+    adapt_ = std::min(1.0f, adapt_ * 1.1f);
+    sinceAdapt_ = 0;
+  }
+  scene_->SetResolution(cap * adapt_);
+}
+
+// Without vsync a window sleeps until the clock owes the next step; the frame's time is measured
+// here.
 void Player::Pace() {
-  const auto end = std::chrono::steady_clock::now();
   if (!window_.offscreen && !vsync_) {
-    const auto due = last_ + std::chrono::duration<double>(options_.step);
-    if (end < due)
-      SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(due - end).count()));
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - tick_).count();
+    const double wait = clock_.UntilNext() - spent;
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
   const auto done = std::chrono::steady_clock::now();
   if (window_.frameTimes)

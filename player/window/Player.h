@@ -1,7 +1,8 @@
 // The window itself: an SDL window with an OpenGL 3.3 core context (WebGL 2 in the page) that
 // draws the world, the UI and the player's overlays after every frame of the runner, plays the
 // sounds, takes screenshots, opens the addresses the game asks for and paces frames to the
-// display. Input and overlays are rooms of their own; this one owns them and the recording.
+// display. Each drawn frame runs the fixed steps the real time since the last one holds
+// (FrameClock). Input and overlays are rooms of their own; this one owns them and the recording.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "player/runner/Runner.h"
+#include "player/window/FrameClock.h"
 #include "player/window/Gl.h"
 #include "player/window/Inspector.h"
 #include "player/window/Overlays.h"
@@ -44,8 +46,14 @@ class Player {
   ~Player();
 
   bool Open(std::string& why);
-  // One frame, drawn: false when the run should end (the window closed, the last screenshot).
+  // The steps the next drawn frame runs, by the real time since the last one (offscreen, where
+  // nobody watches the clock, always one).
+  int StepsDue();
+  // After each step (the runner's frame hook); the last step of a drawn frame presents it. False
+  // when the run should end (the window closed, the last screenshot).
   bool Frame(eng::World& world);
+  // Reads the input and draws; `stepped` false when no step ran since the last frame.
+  bool Present(eng::World& world, bool stepped);
   // The missed screenshots and the recording.
   void Finish();
   // A screenshot or the recording asked for could not be saved.
@@ -57,6 +65,7 @@ class Player {
   void Screenshots(eng::World& world, int w, int h);
   void Inspect(eng::World& world, glm::vec2 size, ImDrawList& list);
   void Pace();
+  void Budget(int w, int h);
 
   runner::Options options_;
   WindowOptions window_;
@@ -88,6 +97,14 @@ class Player {
   std::size_t nextShot_ = 0;
   int shotCount_ = 0;
   std::chrono::steady_clock::time_point last_;
+  FrameClock clock_;
+  std::chrono::steady_clock::time_point tick_;  // when the last drawn frame began
+  int stepsLeft_ = 1;                           // of the drawn frame under way
+  double lastFrame_ = 0.0;                      // seconds between the last two drawn frames
+  // The page's world resolution for the frame budget: lowered while frames run long.
+  float adapt_ = 1.0f;
+  double frameAverage_ = 0.0;
+  int sinceAdapt_ = 0;
   std::size_t urlsHandled_ = 0;
   std::chrono::steady_clock::time_point lastDrawn_{};
   std::size_t logSeen_ = 0;

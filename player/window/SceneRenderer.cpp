@@ -500,11 +500,13 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  const bool low = quality <= 1;
+  // Low quality halves the resolution; a budget may lower it further (the UI stays sharp).
+  const float share = std::clamp(resolution_, 0.25f, 1.0f) * (quality <= 1 ? 0.5f : 1.0f);
+  const bool low = share < 0.999f;
   int w = width, h = height;
   if (low) {
-    w = std::max(1, width / 2);
-    h = std::max(1, height / 2);
+    w = std::max(1, static_cast<int>(static_cast<float>(width) * share));
+    h = std::max(1, static_cast<int>(static_cast<float>(height) * share));
     EnsureLowRes(w, h);
     gl.BindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
   }

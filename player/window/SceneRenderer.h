@@ -38,6 +38,8 @@ class SceneRenderer {
 
   // Draws into the bound framebuffer of `width` x `height` pixels.
   void Draw(eng::World& world, int width, int height, int quality, const ViewAdjust& view);
+  // The share of the target's width and height the world is drawn at (then scaled up).
+  void SetResolution(float share) { resolution_ = share; }
   // The last frame's world-to-clip matrix (identity when no camera drew).
   const glm::mat4& viewProjection() const { return viewProjection_; }
   bool hadCamera() const { return hadCamera_; }
@@ -91,6 +93,7 @@ class SceneRenderer {
   std::unordered_map<std::string, unsigned> textures_;  // sprite name -> its picture, made once
   glm::mat4 viewProjection_{1.0f};
   bool hadCamera_ = false;
+  float resolution_ = 1.0f;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   unsigned lowFbo_ = 0, lowColor_ = 0, lowDepth_ = 0;
   int lowWidth_ = 0, lowHeight_ = 0;

@@ -359,9 +359,12 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
   const eng::CanvasScaler standard;
   auto scaleOf = [&](const eng::SceneObject& root) {
     auto* scaler = root.GetComponent<eng::CanvasScaler>();
-    return (scaler && scaler->enabled() ? *scaler : standard).ScaleFor(windowSize);
+    // Laid out on the page's own pixels (CSS pixels, device pixels over the ratio), so a phone's
+    // dense screen gets the sizes a person reads and touches, drawn sharp.
+    return (scaler && scaler->enabled() ? *scaler : standard).ScaleFor(windowSize / pixelRatio_) *
+           pixelRatio_;
   };
-  scale_ = standard.ScaleFor(windowSize);
+  scale_ = standard.ScaleFor(windowSize / pixelRatio_) * pixelRatio_;
   for (const Layer& layer : layers)
     if (!layer.root->parent() || !eng::CanvasOf(*layer.root->parent())) {
       scale_ = scaleOf(*layer.root);

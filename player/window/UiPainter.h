@@ -97,6 +97,8 @@ class UiPainter {
   const std::vector<DrawnText>& texts() const { return texts_; }
   const std::vector<DrawnPanel>& panels() const { return panels_; }
   float scale() const { return scale_; }
+  // Device pixels per page pixel (the page's device pixel ratio; 1 in a desktop window).
+  void SetPixelRatio(float ratio) { pixelRatio_ = ratio >= 0.5f && ratio <= 8.0f ? ratio : 1.0f; }
   // False while a panel is open or a cutscene plays: the on-screen controls, the joystick and
   // the world markers are then not drawn.
   bool controlsUsable() const { return controlsUsable_; }
@@ -142,6 +144,7 @@ class UiPainter {
 
   UiFonts fonts_;
   float scale_ = 1.0f;
+  float pixelRatio_ = 1.0f;
   glm::vec2 window_{0.0f};
   const eng::SceneObject* hover_ = nullptr;
   const eng::SceneObject* held_ = nullptr;

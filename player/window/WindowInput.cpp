@@ -81,7 +81,7 @@ void WindowInput::UpdateAxes(eng::World& world) {
   want["Horizontal"] = held({SDLK_d, SDLK_RIGHT}) - held({SDLK_a, SDLK_LEFT});
   want["Vertical"] = held({SDLK_w, SDLK_UP}) - held({SDLK_s, SDLK_DOWN});
   want["Lift"] = held({SDLK_r, SDLK_PAGEUP}) - held({SDLK_f, SDLK_PAGEDOWN});
-  if (drag_ == Drag::Joystick) {
+  if (stickPointer_) {
     want["Horizontal"] = std::clamp(want["Horizontal"] + stick_.value.x, -1.0f, 1.0f);
     want["Vertical"] = std::clamp(want["Vertical"] + stick_.value.y, -1.0f, 1.0f);
   }
@@ -94,15 +94,23 @@ void WindowInput::UpdateAxes(eng::World& world) {
   }
 }
 
-void WindowInput::SetDragValue(glm::vec2 p) {
-  if (!held_) return;
-  eng::SceneObject& o = *held_;
+eng::SceneObject* WindowInput::held() const {
+  eng::SceneObject* pressed = nullptr;
+  for (const auto& [id, ptr] : pointers_)
+    if (ptr.drag == Drag::Button && ptr.held) pressed = ptr.held.get();
+  return pressed;
+}
+
+void WindowInput::SetDragValue(Pointer& pointer, glm::vec2 p) {
+  if (!pointer.held) return;
+  eng::SceneObject& o = *pointer.held;
   const DrawnWidget* w = nullptr;
   for (const auto& d : painter_.drawn())
-    if (d.object == held_ && (d.kind == WidgetKind::Slider || d.kind == WidgetKind::Scrollbar))
+    if (d.object == pointer.held &&
+        (d.kind == WidgetKind::Slider || d.kind == WidgetKind::Scrollbar))
       w = &d;
   if (!w) return;
-  if (auto* s = o.GetComponent<eng::Slider>(); s && drag_ == Drag::Slider) {
+  if (auto* s = o.GetComponent<eng::Slider>(); s && pointer.drag == Drag::Slider) {
     const float pad = 14.0f * painter_.scale();
     const float span = std::max(1.0f, w->box.size().x - 2 * pad);
     const float t = std::clamp((p.x - w->box.min.x - pad) / span, 0.0f, 1.0f);
@@ -111,7 +119,7 @@ void WindowInput::SetDragValue(glm::vec2 p) {
     if (v == s->value) return;
     s->SetValue(v);
     Record("call", {o.path(), "Slider", "SetValue", runner::ExactNumber(v)});
-  } else if (o.GetComponent<eng::Scrollbar>() && drag_ == Drag::Scrollbar) {
+  } else if (o.GetComponent<eng::Scrollbar>() && pointer.drag == Drag::Scrollbar) {
     // The handle's middle follows the pointer along the track.
     const int axis = w->vertical ? 1 : 0;
     const float span = w->box.size()[axis], handle = span * w->handle;
@@ -143,90 +151,108 @@ bool WindowInput::Wheel(glm::vec2 wheel) {
   return true;
 }
 
-void WindowInput::PointerDown(eng::World& world, glm::vec2 p) {
-  world.input().SetPointerButton(0, true);
-  Record("pointer", {"0", "down"});
+void WindowInput::PointerDown(eng::World& world, PointerId id, glm::vec2 p) {
+  if (pointers_.count(id)) PointerUp(world, id, p);  // its last up never came
+  if (id != kMouse) pointer_ = glm::vec2(-1.0f);     // touch: no hover look
+  if (pointers_.empty()) {
+    world.input().SetPointerButton(0, true);
+    Record("pointer", {"0", "down"});
+  }
+  Pointer& ptr = pointers_[id];
   // The player's own overlays lie above every canvas.
   if (overlays_.PointerDown(world, p, frame_)) return;
   if (const DrawnWidget* w = painter_.Hit(p)) {
-    held_ = w->object;
+    ptr.held = w->object;
     eng::SceneObject& o = *w->object;
     if (w->kind == WidgetKind::Button) {
-      drag_ = Drag::Button;
+      ptr.drag = Drag::Button;
       auto* b = o.GetComponent<eng::Button>();
       if (b && b->Press()) Record("press", {o.path()});
       // A button in a scrolled list: dragged far enough, the press becomes a drag of the list.
-      listView_.reset();
       if (const DrawnWidget* view = painter_.ScrollAt(p); view && view->travel > 0.0f) {
-        listView_ = view->object;
-        contentFrom_ = p;
-        contentTravel_ = view->travel;
-        contentVertical_ = view->vertical;
+        ptr.listView = view->object;
+        ptr.contentFrom = p;
+        ptr.contentTravel = view->travel;
+        ptr.contentVertical = view->vertical;
         auto* bar = view->object->GetComponent<eng::Scrollbar>();
-        contentValue_ = bar ? bar->value : 0.0f;
+        ptr.contentValue = bar ? bar->value : 0.0f;
       }
     } else if (w->kind == WidgetKind::Slider || w->kind == WidgetKind::Scrollbar) {
-      drag_ = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
-      SetDragValue(p);
+      ptr.drag = w->kind == WidgetKind::Slider ? Drag::Slider : Drag::Scrollbar;
+      SetDragValue(ptr, p);
     } else if (w->kind == WidgetKind::ScrollView) {
       // Content dragged by hand moves with the pointer.
       auto* bar = o.GetComponent<eng::Scrollbar>();
-      drag_ = bar ? Drag::Content : Drag::None;
-      contentFrom_ = p;
-      contentValue_ = bar ? bar->value : 0.0f;
-      contentTravel_ = w->travel;
-      contentVertical_ = w->vertical;
+      ptr.drag = bar ? Drag::Content : Drag::None;
+      ptr.contentFrom = p;
+      ptr.contentValue = bar ? bar->value : 0.0f;
+      ptr.contentTravel = w->travel;
+      ptr.contentVertical = w->vertical;
     } else {
-      drag_ = Drag::None;  // an image takes the pointer and does nothing
-      held_.reset();
+      ptr.drag = Drag::None;  // an image takes the pointer and does nothing
+      ptr.held.reset();
     }
     return;
   }
-  if (ControlsShown(world, painter_) && glm::length(p - stick_.center) <= stick_.radius * 1.3f) {
-    drag_ = Drag::Joystick;
-    PointerMove(p, {0, 0});
+  // One pointer has the joystick; another one down on it turns the view.
+  if (!stickPointer_ && ControlsShown(world, painter_) &&
+      glm::length(p - stick_.center) <= stick_.radius * 1.3f) {
+    ptr.drag = Drag::Joystick;
+    stickPointer_ = id;
+    PointerMove(id, p, {0, 0});
     return;
   }
-  drag_ = Drag::Look;
+  ptr.drag = Drag::Look;
 }
 
-void WindowInput::PointerUp(eng::World& world, glm::vec2 p) {
-  world.input().SetPointerButton(0, false);
-  Record("pointer", {"0", "up"});
-  if (drag_ == Drag::Button && held_) {
-    eng::SceneObject& o = *held_;
+void WindowInput::PointerUp(eng::World& world, PointerId id, glm::vec2 p) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  const Pointer ptr = std::move(it->second);
+  pointers_.erase(it);
+  if (pointers_.empty()) {
+    world.input().SetPointerButton(0, false);
+    Record("pointer", {"0", "up"});
+  }
+  if (ptr.drag == Drag::Button && ptr.held) {
+    eng::SceneObject& o = *ptr.held;
     const std::string path = o.path();
     auto* b = o.GetComponent<eng::Button>();
     if (b && b->pressed() && b->Release()) Record("release", {path});
     const DrawnWidget* w = painter_.Hit(p);
-    if (held_ && w && w->object == held_ && ClickButton(*held_)) synth_.Play("click");
+    if (ptr.held && w && w->object == ptr.held && ClickButton(*ptr.held)) synth_.Play("click");
   }
-  if (drag_ == Drag::Joystick) stick_.value = {0, 0};
-  drag_ = Drag::None;
-  held_.reset();
+  if (stickPointer_ == id) {
+    stickPointer_.reset();
+    stick_.value = {0, 0};
+  }
 }
 
-void WindowInput::PointerMove(glm::vec2 p, glm::vec2 delta) {
-  pointer_ = p;
-  if (drag_ == Drag::Button && listView_ && held_) {
-    const int axis = contentVertical_ ? 1 : 0;
-    if (std::abs(p[axis] - contentFrom_[axis]) > 12.0f * painter_.scale()) {
-      auto* b = held_->GetComponent<eng::Button>();
-      if (b && b->pressed() && b->Release()) Record("release", {held_->path()});
-      held_ = listView_;
-      listView_.reset();
-      drag_ = Drag::Content;
+void WindowInput::PointerMove(PointerId id, glm::vec2 p, glm::vec2 delta) {
+  if (id == kMouse) pointer_ = p;
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Pointer& ptr = it->second;
+  if (ptr.drag == Drag::Button && ptr.listView && ptr.held) {
+    const int axis = ptr.contentVertical ? 1 : 0;
+    if (std::abs(p[axis] - ptr.contentFrom[axis]) > 12.0f * painter_.scale()) {
+      auto* b = ptr.held->GetComponent<eng::Button>();
+      if (b && b->pressed() && b->Release()) Record("release", {ptr.held->path()});
+      ptr.held = ptr.listView;
+      ptr.listView.reset();
+      ptr.drag = Drag::Content;
     }
   }
-  switch (drag_) {
+  switch (ptr.drag) {
     case Drag::Slider:
     case Drag::Scrollbar:
-      SetDragValue(p);
+      SetDragValue(ptr, p);
       break;
     case Drag::Content:
-      if (held_ && contentTravel_ > 0.0f) {
-        const int axis = contentVertical_ ? 1 : 0;
-        ScrollTo(*held_, contentValue_ - (p[axis] - contentFrom_[axis]) / contentTravel_);
+      if (ptr.held && ptr.contentTravel > 0.0f) {
+        const int axis = ptr.contentVertical ? 1 : 0;
+        ScrollTo(*ptr.held,
+                 ptr.contentValue - (p[axis] - ptr.contentFrom[axis]) / ptr.contentTravel);
       }
       break;
     case Drag::Joystick: {
@@ -258,15 +284,40 @@ void WindowInput::Events(eng::World& world, long long frame) {
       case SDL_KEYUP:
         if (!e.key.repeat) Key(world, e.key.keysym.sym, e.type == SDL_KEYDOWN);
         break;
+      // The mouse SDL makes of the first finger is not a pointer of its own.
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) PointerDown(world, {e.button.x, e.button.y});
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          PointerDown(world, kMouse, {e.button.x, e.button.y});
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) PointerUp(world, {e.button.x, e.button.y});
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          PointerUp(world, kMouse, {e.button.x, e.button.y});
         break;
       case SDL_MOUSEMOTION:
-        PointerMove({e.motion.x, e.motion.y}, {e.motion.xrel, e.motion.yrel});
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          PointerMove(kMouse, {e.motion.x, e.motion.y}, {e.motion.xrel, e.motion.yrel});
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_ = glm::vec2(-1.0f);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // Fingers come in fractions of the window; the UI works in its drawing's pixels.
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(SDL_GetWindowFromID(e.tfinger.windowID), &w, &h);
+        if (w <= 0 || h <= 0) SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &w, &h);
+        const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
+        const glm::vec2 p = glm::vec2(e.tfinger.x, e.tfinger.y) * size;
+        const PointerId id = e.tfinger.fingerId;
+        if (e.type == SDL_FINGERDOWN)
+          PointerDown(world, id, p);
+        else if (e.type == SDL_FINGERUP)
+          PointerUp(world, id, p);
+        else
+          PointerMove(id, p, glm::vec2(e.tfinger.dx, e.tfinger.dy) * size);
+        break;
+      }
       case SDL_MOUSEWHEEL:
         if (!Wheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}))
           view_.zoom = std::clamp(view_.zoom - static_cast<float>(e.wheel.y) * 0.8f, -3.0f, 30.0f);

@@ -1,13 +1,17 @@
-// Mouse and keyboard into the game, as the operations a playtest script uses (and records them):
-// the pointer presses, drags and clicks the widgets drawn last, turns sliders and scrollbars,
-// drags scrolled content, pushes the touch joystick, or turns the view; keys reach the game's
-// input, move its axes, and Space/E and Escape press the buttons the scene marks for them.
+// Mouse, fingers and keyboard into the game, as the operations a playtest script uses (and records
+// them): a pointer presses, drags and clicks the widgets drawn last, turns sliders and
+// scrollbars, drags scrolled content, pushes the touch joystick, or turns the view; keys reach
+// the game's input, move its axes, and Space/E and Escape press the buttons the scene marks for
+// them. The mouse and every finger are pointers of their own, each keeping what it went down on.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +51,10 @@ class WindowInput {
   // Reads every pending window event of the frame, then sets the axes the keys and stick hold.
   void Events(eng::World& world, long long frame);
 
+  // The mouse's place (off the window once a finger went down: touch leaves no hover look).
   glm::vec2 pointer() const { return pointer_; }
-  eng::SceneObject* held() const { return held_.get(); }
+  // A button a pointer holds down (the last one's), for the pressed look.
+  eng::SceneObject* held() const;
   Stick& stick() { return stick_; }
   // Whether F12 asked for a screenshot since the last call.
   bool TakeScreenshotRequest() {
@@ -59,11 +65,23 @@ class WindowInput {
 
  private:
   enum class Drag { None, Button, Slider, Scrollbar, Content, Joystick, Look };
+  using PointerId = std::int64_t;  // a finger's id; the mouse has its own
+  static constexpr PointerId kMouse = std::numeric_limits<PointerId>::min();
+  struct Pointer {
+    Drag drag = Drag::None;
+    eng::ObjectHandle held;
+    // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
+    glm::vec2 contentFrom{0.0f};
+    eng::ObjectHandle
+        listView;  // the list under a pressed button, while the press may turn into a drag
+    float contentValue = 0.0f, contentTravel = 0.0f;
+    bool contentVertical = false;
+  };
 
-  void PointerDown(eng::World& world, glm::vec2 p);
-  void PointerUp(eng::World& world, glm::vec2 p);
-  void PointerMove(glm::vec2 p, glm::vec2 delta);
-  void SetDragValue(glm::vec2 p);
+  void PointerDown(eng::World& world, PointerId id, glm::vec2 p);
+  void PointerUp(eng::World& world, PointerId id, glm::vec2 p);
+  void PointerMove(PointerId id, glm::vec2 p, glm::vec2 delta);
+  void SetDragValue(Pointer& pointer, glm::vec2 p);
   void ScrollTo(eng::SceneObject& barObject, float value);
   bool Wheel(glm::vec2 wheel);
   void Key(eng::World& world, SDL_Keycode key, bool down);
@@ -81,17 +99,11 @@ class WindowInput {
   long long frame_ = 0;
   bool shotRequested_ = false;
 
-  // Pointer state: where it is, what went down where, and what is being dragged.
+  // The pointers down, and the one on the joystick.
+  std::map<PointerId, Pointer> pointers_;
+  std::optional<PointerId> stickPointer_;
   glm::vec2 pointer_{-1.0f};
-  Drag drag_ = Drag::None;
-  eng::ObjectHandle held_;
   Stick stick_;
-  // Dragging a scrolled view's content: where it started, the value then, the pixels it travels.
-  glm::vec2 contentFrom_{0.0f};
-  eng::ObjectHandle
-      listView_;  // the list under a pressed button, while the press may turn into a drag
-  float contentValue_ = 0.0f, contentTravel_ = 0.0f;
-  bool contentVertical_ = false;
   std::map<SDL_Keycode, bool> keys_;
   std::map<std::string, float> axes_;  // what the player last set
 };

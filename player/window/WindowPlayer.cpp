@@ -135,7 +135,16 @@ bool WindowedRun::Start(bool* opened) {
 }
 
 bool WindowedRun::Advance() {
-  return runner_->Advance();
+  if (!player_) return runner_->Advance();
+  // As many steps as the real time since the last drawn frame holds; the last one draws.
+  const int due = player_->StepsDue();
+  if (due == 0) {
+    if (eng::World* world = runner_->world()) player_->Present(*world, false);
+    return true;
+  }
+  for (int i = 0; i < due; ++i)
+    if (!runner_->Advance()) return false;
+  return true;
 }
 
 int WindowedRun::Finish() {

@@ -1,7 +1,8 @@
 // The windowed player: an SDL window with an OpenGL 3.3 core context that draws the world and
 // the UI after every frame of the runner, turns mouse and keyboard into the same operations a
 // playtest script uses, plays the sounds, takes screenshots and can record the session as a
-// script. The simulation keeps the runner's fixed step; frames are paced to the display.
+// script. The simulation keeps the runner's fixed step; each drawn frame runs as many steps as the
+// real time since the last one holds (FrameClock), so game time follows the clock.
 #pragma once
 
 #include <functional>

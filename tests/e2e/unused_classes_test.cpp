@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/Yaml.h"
 #include "game/registration.h"

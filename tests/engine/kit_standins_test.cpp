@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

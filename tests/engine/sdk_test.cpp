@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/app/Settings.h"
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/sdk/AdNetworkA.h"

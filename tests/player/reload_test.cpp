@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
@@ -107,12 +109,12 @@ TEST(Reload, ABrokenSaveKeepsTheRunningSceneAndSaysWhereAndWhat) {
 
 namespace {
 
-// A folder of its own per test, removed after.
+// A folder of its own per test and process (several checkouts may test at once), removed after.
 struct Folder {
   Folder() {
-    path =
-        fs::temp_directory_path() /
-        ("watch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    path = fs::temp_directory_path() /
+           ("watch-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(path);
     fs::create_directories(path);
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/app/Settings.h"
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"

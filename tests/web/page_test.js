@@ -145,6 +145,94 @@ async function compare(page, a, b) {
     check(await waitFor(page, 'the bought vehicle', labelIs, ['Canvas/VehiclePanel/Price', ''], 5000) &&
           (await state(page)).widgets.some((w) => w.path === 'Canvas/VehiclePanel/Select'),
           'the purchase survives the reload');
+
+    // Another tab in front hides the page: the sound stops, and starts again on return.
+    const running = await page.evaluate(() => Module.fdAudioState());
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(async () => {
+      for (let i = 0; i < 100 && document.visibilityState !== 'hidden'; ++i)
+        await new Promise((r) => setTimeout(r, 20));
+      for (let i = 0; i < 100 && Module.fdAudioState() === 'running'; ++i)
+        await new Promise((r) => setTimeout(r, 20));
+      return document.visibilityState + ' ' + Module.fdAudioState();
+    });
+    check(running === 'running' && hidden === 'hidden suspended',
+          `the sound is suspended while the page is hidden (${running}, then ${hidden})`);
+    await other.close();
+    await page.bringToFront();
+    const back = await page.evaluate(async () => {
+      for (let i = 0; i < 100 && Module.fdAudioState() !== 'running'; ++i)
+        await new Promise((r) => setTimeout(r, 20));
+      return document.visibilityState + ' ' + Module.fdAudioState();
+    });
+    check(back === 'visible running', `the sound resumes when the page shows again (${back})`);
+
+    // The service worker has kept the game: offline, a reload starts it, with the saves.
+    const kept = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i)
+        await new Promise((r) => setTimeout(r, 25));
+      return !!navigator.serviceWorker.controller;
+    });
+    check(kept, 'a service worker controls the page');
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' }).catch((e) => check(false, 'offline reload: ' + e.message));
+    check(await waitFor(page, 'the main menu offline', inScene(), 'MainMenu'), 'offline, a reload starts the game');
+    check(await waitFor(page, '400 coins offline', labelIs, ['Canvas/MainPanel/Coins', '400'], 5000),
+          'offline, the saves are there');
+    await page.setOfflineMode(false);
+
+    // A phone, landscape: two fingers at once, game time against the wall clock at a 4x slower
+    // CPU, and controls a thumb can press.
+    const phone = await browser.newPage();
+    phone.on('pageerror', (e) => check(false, 'phone page error: ' + e.message));
+    await phone.emulate({ userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
+                          viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true,
+                                      hasTouch: true, isLandscape: true } });
+    await phone.goto(url, { waitUntil: 'load' });
+    check(await waitFor(phone, 'the phone menu', inScene(), 'MainMenu'), 'the phone reaches the main menu');
+    const cdp = await phone.target().createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const clock = () => phone.evaluate(() => Module.fdClock);
+    const [gameFrom, wallFrom] = await clock();
+    await phone.evaluate(() => new Promise((r) => setTimeout(r, 4000)));
+    const [gameTo, wallTo] = await clock();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const ratio = (gameTo - gameFrom) / ((wallTo - wallFrom) / 1000);
+    figures.gameTimeAt4x = Math.round(ratio * 1000) / 1000;
+    check(Math.abs(ratio - 1) <= 0.05, `at 4x throttle game time keeps to wall time (${ratio.toFixed(3)})`);
+
+    const widgets = (await state(phone)).widgets.filter((w) => w.kind === 'button');
+    const small = widgets.filter((w) => Math.min(w.w, w.h) < 44);
+    check(widgets.length > 0 && small.length === 0,
+          `the menu's ${widgets.length} buttons are at least 44 CSS px` +
+          (small.length ? ` (${small.map((w) => w.path + ' ' + w.w.toFixed(0) + 'x' + w.h.toFixed(0)).join(', ')})` : ''));
+
+    // One finger rests on the world while another taps Play: the tap is its own.
+    if ((await state(phone)).widgets.some((w) => w.path === 'Canvas/RewardPanel/Close')) {
+      const c = (await state(phone)).widgets.find((w) => w.path === 'Canvas/RewardPanel/Close');
+      await phone.touchscreen.tap(c.x + c.w / 2, c.y + c.h / 2);
+      await waitFor(phone, 'the reward panel to close', (p) => !Module.fdState.widgets.some((w) => w.path === p),
+                    'Canvas/RewardPanel/Close', 5000);
+    }
+    const play = (await state(phone)).widgets.find((w) => w.path === 'Canvas/MainPanel/PlayButton');
+    if (check(!!play, 'the phone menu shows Play')) {
+      const rest = { x: 20, y: 20, id: 1 }, tap = { x: play.x + play.w / 2, y: play.y + play.h / 2, id: 2 };
+      const frame = () => phone.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [rest] });
+      await frame();
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [rest, tap] });
+      await frame();
+      // A touchEnd lifts the points it lists: the second finger, the first stays down.
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [tap] });
+      await frame();
+      check(await waitFor(phone, 'the character screen by the second finger', hasWidget, 'Canvas/PlayerPanel/Select', 5000),
+            'a second finger taps Play while the first rests on the screen');
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [rest] });
+    }
+    await phone.screenshot({ path: path.join(outDir, 'phone.png') });
+    await phone.close();
   } catch (e) {
     check(false, 'the driver failed: ' + e.message);
   }

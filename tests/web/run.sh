@@ -54,7 +54,7 @@ if [ ! -d "$DRIVER/node_modules/puppeteer-core" ]; then
   (cd "$DRIVER" && npm install --no-audit --no-fund puppeteer-core@24.43.1 >/dev/null)
 fi
 PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$WEB/page" >"$OUT/http.log" 2>&1 &
+python3 "$ROOT/player/web/serve.py" --port "$PORT" --directory "$WEB/page" >"$OUT/http.log" 2>&1 &
 SERVER=$!
 trap 'kill $SERVER 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -30,14 +30,14 @@ std::map<std::string, std::string> Audit(runner::Options o, const std::string& l
                                          int* layouts = nullptr) {
   window::LayoutAuditor auditor;
   std::map<std::string, std::string> faults;
-  std::size_t last = 0;
+  std::uint64_t last = 0;
   long long frame = 0;
   int laid = 0;
   o.headless = true;
   o.quiet = true;
   o.onFrame = [&](eng::World& world) {
     ++frame;
-    const std::size_t now = window::LayoutAuditor::Signature(world);
+    const std::uint64_t now = window::LayoutAuditor::Signature(world);
     if (now == last) return true;
     last = now;
     const window::ForbiddenWords forbidden = window::ForbiddenWords::Of(world);

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/kits/Kits.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/kits/Kits.h"

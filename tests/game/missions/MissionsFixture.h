@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "engine/app/Settings.h"
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"

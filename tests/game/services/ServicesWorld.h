@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/app/Settings.h"
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/sdk/Sdk.h"

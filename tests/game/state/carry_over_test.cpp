@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/core/EngineClasses.h"
+#include "engine/classes/EngineClasses.h"
 #include "engine/core/World.h"
 #include "engine/scene/Yaml.h"
 #include "game/registration.h"

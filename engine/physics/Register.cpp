@@ -1,15 +1,8 @@
-#include "engine/core/EngineClasses.h"
-
 #include "engine/core/Registry.h"
-#include "engine/kits/Kits.h"
-#include "engine/media/Media.h"
 #include "engine/physics/Collider.h"
-#include "engine/sdk/Sdk.h"
-#include "engine/ui/Ui.h"
 
 namespace eng {
 
-namespace {
 void RegisterPhysicsClasses(Registry& reg) {
   reg.Class<Rigidbody>("Rigidbody")
       .Field("isKinematic", &Rigidbody::isKinematic)
@@ -23,15 +16,6 @@ void RegisterPhysicsClasses(Registry& reg) {
       .Field("radius", &CapsuleCollider::radius)
       .Field("height", &CapsuleCollider::height)
       .Field("direction", &CapsuleCollider::direction);
-}
-}  // namespace
-
-void RegisterEngineClasses(Registry& reg) {
-  RegisterPhysicsClasses(reg);
-  RegisterUiClasses(reg);
-  RegisterMediaClasses(reg);
-  RegisterKitClasses(reg);
-  RegisterSdkClasses(reg);
 }
 
 }  // namespace eng
