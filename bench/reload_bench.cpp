@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/core/World.h"
 #include "player/runner/Runner.h"
 
@@ -24,7 +26,7 @@ constexpr double kSaveToFrameGoal = 0.5;  // seconds
 // A copy of the game's scenes to edit, removed after.
 struct Copy {
   Copy() {
-    dir = fs::temp_directory_path() / "familydays-reload-bench";
+    dir = fs::temp_directory_path() / ("familydays-reload-bench-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(FD_SOURCE_DIR "/scenes", dir / "scenes", fs::copy_options::recursive);

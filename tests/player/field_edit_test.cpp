@@ -14,6 +14,7 @@
 #include "engine/ui/Ui.h"
 #include "player/runner/Fixtures.h"
 #include "player/runner/Runner.h"
+#include "tests/support/Support.h"
 
 using testing::HasSubstr;
 
@@ -31,11 +32,7 @@ std::vector<std::string> LinesOf(const std::string& file) {
 // A scene of its own, played by a runner, edited and written back.
 struct Edit {
   explicit Edit(const std::string& text) {
-    file =
-        (fs::temp_directory_path() /
-         ("edit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-          ".yaml"))
-            .string();
+    file = dir.File("edited.yaml");
     std::ofstream(file, std::ios::trunc) << text;
     runner::Options o;
     o.headless = true;
@@ -48,7 +45,6 @@ struct Edit {
     EXPECT_TRUE(r->Start());
     r->Advance();
   }
-  ~Edit() { fs::remove(file); }
   eng::World& world() const { return *r->world(); }
   // Edits a field in the running scene, then writes it back; returns the write-back's error.
   std::string Set(const std::string& path, const std::string& cls, const std::string& field,
@@ -64,6 +60,7 @@ struct Edit {
     return runner::WriteFieldBack(file, *o, *c, *f);
   }
 
+  support::TempDir dir;
   std::string file;
   std::ostringstream out, err;
   std::unique_ptr<runner::Runner> r;

@@ -16,6 +16,7 @@
 #include "game/gameplay/Game_Controller.h"
 #include "player/runner/FileWatch.h"
 #include "player/runner/Runner.h"
+#include "tests/support/Support.h"
 
 using testing::HasSubstr;
 
@@ -40,10 +41,7 @@ std::string Scene(const std::string& sign, const std::string& playerAt) {
 
 struct Edited {
   Edited() {
-    file = (fs::temp_directory_path() /
-            ("reload-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".yaml"))
-               .string();
+    file = dir.File("level.yaml");
     Save(Scene("Old", "[0, 0, 0]"));
     runner::Options o;
     o.headless = true;
@@ -56,7 +54,6 @@ struct Edited {
     EXPECT_TRUE(r->Start());
     for (int i = 0; i < 3; ++i) r->Advance();
   }
-  ~Edited() { fs::remove(file); }
   void Save(const std::string& text) const { std::ofstream(file, std::ios::trunc) << text; }
   eng::World& world() const { return *r->world(); }
   std::string sign() const {
@@ -64,6 +61,7 @@ struct Edited {
     return o ? o->GetComponent<eng::Label>()->text : "(none)";
   }
 
+  support::TempDir dir;
   std::string file;
   std::ostringstream out, err;
   std::unique_ptr<runner::Runner> r;
@@ -109,21 +107,13 @@ TEST(Reload, ABrokenSaveKeepsTheRunningSceneAndSaysWhereAndWhat) {
 
 namespace {
 
-// A folder of its own per test and process (several checkouts may test at once), removed after.
+// A folder of its own per test and process, removed after.
 struct Folder {
-  Folder() {
-    path = fs::temp_directory_path() /
-           ("watch-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~Folder() { fs::remove_all(path); }
+  Folder() : path(fs::path(dir.File("x")).parent_path()) {}
   std::string Write(const std::string& name, const std::string& text) const {
-    const fs::path p = path / name;
-    std::ofstream(p, std::ios::trunc) << text;
-    return p.string();
+    return dir.Write(name, text);
   }
+  support::TempDir dir;
   fs::path path;
 };
 
