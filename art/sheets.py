@@ -70,7 +70,7 @@ def sheet(name, doc):
     width, height = cols * cell_w, rows * cell_h
     # Far enough back that the whole grid fits the view, looking slightly down.
     half_v = math.radians(FOV / 2)
-    dist = max(height / 2 / math.tan(half_v), width / 2 / (math.tan(half_v) * ASPECT)) * 1.08 + max(size[0], size[2])
+    dist = max(height / 2 / math.tan(half_v), width / 2 / (math.tan(half_v) * ASPECT)) * 1.04 + max(size[0], size[2]) / 2
     pitch = 8.0
     centre_y = height / 2
     cam_y = centre_y + dist * math.sin(math.radians(pitch))

@@ -12,7 +12,7 @@ names="$(python3 "$ROOT/art/sheets.py" "$ROOT/assets" "$work" "$@")"
 mkdir -p "$ROOT/docs/art"
 for name in $names; do
   shot="$(head -1 "$work/$name.args")"
-  "$BUILD/familydays" --offscreen --quiet --fresh-store --store "$work/$name.db" --size 1600x900 \
+  "$BUILD/familydays" --offscreen --quiet --fresh-store --store "$work/$name.db" --size 1280x720 \
     --scenes "$ROOT/scenes" --script "$work/$name.play" --screenshot "$shot" "$ROOT/docs/art/$name.png"
   echo "docs/art/$name.png  $(sed -n 2p "$work/$name.args")"
 done

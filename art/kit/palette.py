@@ -1,5 +1,9 @@
 """The one palette of the game (docs/art.md). Colours are written as sRGB hex, the way they are
-picked, and handed to Blender as linear values, which is what glTF's base colour holds."""
+picked. glTF's base colour is linear, but the runtime's renderer lights and shows colours as they
+are, with no conversion to the screen's sRGB (the scenes' own colours are written that way), so
+the kit hands over the picked values themselves: set LINEAR to True once the renderer converts."""
+
+LINEAR = False
 
 COLOURS = {
     # skin tones
@@ -36,6 +40,7 @@ def srgb_to_linear(c):
 
 
 def linear(name):
-    """The linear RGB triple of a palette colour."""
+    """The base colour factor of a palette colour (see LINEAR)."""
     h = COLOURS[name]
-    return tuple(srgb_to_linear(int(h[i:i + 2], 16) / 255.0) for i in (0, 2, 4))
+    rgb = tuple(int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
+    return tuple(srgb_to_linear(c) for c in rgb) if LINEAR else rgb

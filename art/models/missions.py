@@ -21,10 +21,12 @@ def gate():
     return True
 
 
-def lever():
+def lever(handle=True):
     root = shapes.root("Lever")
     node("Body", [box((0.6, 0.4, 0.35), (0, 0, 0.175), "stone", round=0.3),
                   box((0.12, 0.3, 0.2), (0, 0, 0.42), "metal", round=0.3)], (0, 0, 0), root)
+    if not handle:
+        return False
     handle = node("Handle", [cyl(0.03, 0.7, (0, 0, 0.75), "metal", verts=8),
                              ball((0.07,) * 3, (0, 0, 1.1), "red", seg=10, rings=6)], (0, 0, 0.42), root)
     handle.rotation_euler = (math.radians(-35), 0, 0)
@@ -128,4 +130,4 @@ def barn():
     return True
 
 
-MODELS = {"gate": gate, "lever": lever, "thorns": thorns, "crow": crow, "lantern": lantern, "bridge": bridge, "barn": barn}
+MODELS = {"gate": gate, "lever": lever, "lever_base": lambda: lever(handle=False), "thorns": thorns, "crow": crow, "lantern": lantern, "bridge": bridge, "barn": barn}

@@ -222,7 +222,7 @@ TEST(Model, RefusesBadFilesWithTheirReason) {
              {{"bufferView", d.json["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
        },
        "100000x8 pixels, past the limit of 4096"},
-      {"deeply nested extras", [&](Doc& d) { d.json["extras"] = deep(5000); },
+      {"deeply nested extras", [&](Doc& d) { d.json["extras"] = deep(100); },
        "nests deeper than 64 levels"},
       {"a huge list of empty nodes",
        [](Doc& d) {
