@@ -63,6 +63,14 @@ const FieldInfo* ClassInfo::FindField(const std::string& n) const {
   return nullptr;
 }
 
+std::vector<const FieldInfo*> ClassInfo::AllFields() const {
+  std::vector<const FieldInfo*> out;
+  for (const ClassInfo* c = this; c; c = c->base)
+    for (const FieldInfo& f : c->fields)
+      if (FindField(f.name) == &f) out.push_back(&f);
+  return out;
+}
+
 const OpInfo* ClassInfo::FindOp(const std::string& n) const {
   for (const ClassInfo* c = this; c; c = c->base)
     for (auto& o : c->ops)

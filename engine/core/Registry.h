@@ -150,6 +150,9 @@ struct ClassInfo {
   std::vector<OpInfo> ops;
 
   const FieldInfo* FindField(const std::string& name) const;
+  // Every field, the class's own first, then its bases' not hidden by them (as FindField sees
+  // them); computed ones included.
+  std::vector<const FieldInfo*> AllFields() const;
   const OpInfo* FindOp(const std::string& name) const;
   bool IsA(const ClassInfo& other) const;
 };

@@ -22,16 +22,6 @@ std::string Enum(const std::set<std::string>& names) {
   return R"({"enum": [)" + Join(quoted) + "]}";
 }
 
-// Every field of a class, its bases' included, the class's own first as FindField sees them.
-std::vector<const FieldInfo*> FieldsOf(const ClassInfo& info) {
-  std::vector<const FieldInfo*> out;
-  std::set<std::string> seen;
-  for (const ClassInfo* c = &info; c; c = c->base)
-    for (const FieldInfo& f : c->fields)
-      if (!f.computed && seen.insert(f.name).second) out.push_back(&f);
-  return out;
-}
-
 std::set<std::string> OpsOf(const ClassInfo& info) {
   std::set<std::string> out;
   for (const ClassInfo* c = &info; c; c = c->base)
@@ -63,7 +53,8 @@ std::string ClassDef(const ClassInfo& info, bool typed) {
   std::vector<std::string> props = {R"("type": {"const": )" + JsonQuote(info.name) + "}",
                                     R"("enabled": {"type": ["boolean", "string"]})"};
   std::vector<std::string> required;
-  for (const FieldInfo* f : FieldsOf(info)) {
+  for (const FieldInfo* f : info.AllFields()) {
+    if (f->computed) continue;  // read back, never written in a scene
     props.push_back(JsonQuote(f->name) + ": " + (typed ? FieldSchemaOf(*f) : "{}"));
     if (typed && f->rule.required) required.push_back(JsonQuote(f->name));
   }

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <set>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -44,16 +43,6 @@ bool Matches(const std::string& name, const char* search) {
   for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (char& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return a.find(b) != std::string::npos;
-}
-
-// Every field of a class, its bases' after its own, as the loader finds them.
-std::vector<const eng::FieldInfo*> FieldsOf(const eng::ClassInfo& info) {
-  std::vector<const eng::FieldInfo*> out;
-  std::set<std::string> seen;
-  for (const eng::ClassInfo* c = &info; c; c = c->base)
-    for (const eng::FieldInfo& f : c->fields)
-      if (seen.insert(f.name).second) out.push_back(&f);
-  return out;
 }
 
 // A world point on screen, or false when it lies behind the camera.
@@ -309,7 +298,7 @@ void Inspector::Fields(eng::World& world, eng::SceneObject& o) {
     if (!info) continue;
     ImGui::PushID(index++);
     if (ImGui::CollapsingHeader(info->name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-      for (const eng::FieldInfo* f : FieldsOf(*info)) {
+      for (const eng::FieldInfo* f : info->AllFields()) {
         ImGui::PushID(f->name.c_str());
         const std::string key = std::to_string(index) + "#" + f->name;
         const std::string now = runner::FieldText(c, *f);
