@@ -81,8 +81,7 @@ void ModelRenderer::CheckMaterial(const std::string& material) {
   if (!asset_) return;  // the model's own error is already logged
   for (const ModelMaterial& m : asset_->materials)
     if (m.name == material) return;
-  log().Error(object().path() + ": model '" + model.value + "' has no material '" + material +
-              "'");
+  log().Error(object().path() + ": model '" + model.value + "' has no material '" + material + "'");
 }
 
 void ModelRenderer::SetMaterialColor(const std::string& material, const glm::vec4& c) {

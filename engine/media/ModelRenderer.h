@@ -50,7 +50,8 @@ struct Codec<std::vector<MaterialColor>> {
   static void Parse(const Node& n, std::vector<MaterialColor>& v, CodecContext& ctx);
   static std::string Format(const std::vector<MaterialColor>& v);
   static std::string Schema() {
-    return R"({"type": ["object", "null"], "additionalProperties": )" + schema::Of<glm::vec4>() + "}";
+    return R"({"type": ["object", "null"], "additionalProperties": )" + schema::Of<glm::vec4>() +
+           "}";
   }
 };
 

@@ -381,7 +381,8 @@ objects:
   // The entry multiplies the renderer's colour; a material without one keeps the colour alone.
   EXPECT_EQ(kid.MaterialTint(0), glm::vec4(0.5f, 0.5f, 0.25f, 1.0f));
   EXPECT_EQ(kid.MaterialTint(-1), glm::vec4(0.5f, 1, 1, 1));
-  EXPECT_TRUE(support::LoggedError(t.world, "Kid: model 'assets/figure.glb' has no material 'Hat'"));
+  EXPECT_TRUE(
+      support::LoggedError(t.world, "Kid: model 'assets/figure.glb' has no material 'Hat'"));
 
   const eng::OpInfo* op = kid.classInfo()->FindOp("SetMaterialColor");
   ASSERT_TRUE(op);
@@ -397,9 +398,11 @@ objects:
   const Case cases[] = {
       {"Skin 0.2 0.4 0.6", R"({"Skin": [0.2, 0.4, 0.6, 1], "Hat": [0, 0, 0, 1]})"},
       {"Skin 1 1 1 0.5", R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1]})"},
-      {"Blue Cloth 0 0 1", R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
+      {"Blue Cloth 0 0 1",
+       R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
       // Refused with a line, the field untouched.
-      {"Skin 0.2 0.4", R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
+      {"Skin 0.2 0.4",
+       R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
       {"1 2 3", R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
       {"Skin red", R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
   };
