@@ -6,9 +6,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/media/ModelLibrary.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -9,11 +9,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/media/ModelLibrary.h"
 #include "engine/media/ModelRenderer.h"
 #include "engine/media/Pose.h"
+#include "engine/world/World.h"
 
 namespace window {
 

@@ -15,7 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Support.h"
 #include "tests/support/TestModels.h"
