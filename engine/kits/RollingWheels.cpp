@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/ModelRenderer.h"
 #include "engine/media/Pose.h"
 
