@@ -5,10 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/World.h"
 #include "engine/kits/ArcadeVehicle.h"
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
+#include "engine/world/World.h"
 #include "player/window/SpriteArt.h"
 
 namespace window {
@@ -448,7 +448,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     auto* ride = o.GetComponent<eng::ArcadeVehicle>();
     if ((walk && walk->enabled()) || (ride && ride->enabled())) controlled = &o;
   });
-  if (controlled) {
+  if (controlled && camera->chaseView) {
     const eng::Transform& t = controlled->transform();
     const glm::vec3 ahead = glm::normalize(glm::vec3(t.forward().x, 0.0f, t.forward().z) +
                                            glm::vec3(0.0f, 1e-4f, 0.0f));
