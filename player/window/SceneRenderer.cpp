@@ -448,7 +448,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     auto* ride = o.GetComponent<eng::ArcadeVehicle>();
     if ((walk && walk->enabled()) || (ride && ride->enabled())) controlled = &o;
   });
-  if (controlled) {
+  if (controlled && camera->chaseView) {
     const eng::Transform& t = controlled->transform();
     const glm::vec3 ahead = glm::normalize(glm::vec3(t.forward().x, 0.0f, t.forward().z) +
                                            glm::vec3(0.0f, 1e-4f, 0.0f));
