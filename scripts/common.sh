@@ -12,7 +12,7 @@ PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core fonts-comfortaa
 PACKAGES+=(python3 python3-yaml python3-jsonschema)
 # The web build and its browser test (scripts/web.sh, scripts/test.sh --web) add these.
 WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3 brotli xz-utils
-              libtinygltf-dev nlohmann-json3-dev)
+              libtinygltf-dev nlohmann-json3-dev python3-fonttools)
 # The paced window benchmark (bench/paced.sh) runs in a virtual X display.
 BENCH_PACKAGES=(xvfb xauth)
 
