@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "player/runner/Runner.h"
 #include "player/web/WebPlatform.h"
 #include "player/window/WindowPlayer.h"
