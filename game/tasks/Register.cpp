@@ -17,6 +17,8 @@
 #include "game/tasks/Items_Handler.h"
 #include "game/tasks/Objects_Handler.h"
 #include "game/tasks/RegisterHome.h"
+#include "game/tasks/Speaker.h"
+#include "game/tasks/SpeakerLabel.h"
 #include "game/tasks/TaskLine.h"
 #include "game/tasks/TriggerAction.h"
 #include "game/tasks/TypingText.h"
@@ -194,6 +196,11 @@ void RegisterTasksClasses(eng::Registry& reg) {
       .Op("Open", &Door_Action::Open)
       .Routine("Open_Delay", &Door_Action::Open_Delay)
       .Static("instance", &Door_Action::instance);
+
+  reg.Class<Speaker>("Speaker")
+      .Field("name", &Speaker::name)
+      .Field("byCharacter", &Speaker::byCharacter);
+  reg.Class<SpeakerLabel>("SpeakerLabel");
 
   reg.Class<TaskLine>("TaskLine")
       .Field("panel", &TaskLine::panel)

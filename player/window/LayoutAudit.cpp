@@ -11,6 +11,7 @@
 #include "engine/app/Settings.h"
 #include "engine/ui/Ui.h"
 #include "engine/world/World.h"
+#include "player/window/MarkerPlace.h"
 
 namespace window {
 
@@ -159,6 +160,12 @@ std::vector<std::string> AuditLayout(const AuditFrame& f, const ForbiddenWords& 
     if (f.joystick)
       faults.push_back(at + "the joystick shows while the panel " + open + " is open");
     if (f.markers) faults.push_back(at + "world markers show while the panel " + open + " is open");
+  }
+  for (const Box& m : f.markerBoxes) {
+    for (const DrawnText& t : f.texts)
+      if (BoxesOverlap(m, t.box)) faults.push_back(at + "world marker over " + quote(t));
+    for (const Box& figure : f.figures)
+      if (BoxesOverlap(m, figure)) faults.push_back(at + "world marker over the player");
   }
   std::sort(faults.begin(), faults.end());
   faults.erase(std::unique(faults.begin(), faults.end()), faults.end());

@@ -2,8 +2,9 @@
 // would trip over: a text over another text or a control it does not name, outside its panel or
 // the screen, cut off, or reading like an identifier (an object's name such as "Level0" or "Main
 // Panel", a tag, a settings key); a control under 44 x 44 pixels on a phone-sized screen; an
-// on-screen control, the joystick or a world marker while a panel is open; anything placed by the
-// column fallback rather than a rectangle or a layout group.
+// on-screen control, the joystick or a world marker while a panel is open; a world marker over a
+// text or the player's figure; anything placed by the column fallback rather than a rectangle or
+// a layout group.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ struct AuditFrame {
   std::vector<DrawnPanel> panels;
   bool joystick = false, markers = false;
   Box joystickBox;
+  // The world markers as placed on screen and the player's figures they must leave in view.
+  std::vector<Box> markerBoxes, figures;
 };
 
 // What no text may read: identifier-like object names and their captions, tags, settings keys.

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Event.h"
@@ -11,6 +12,7 @@
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/ShareSheet.h"
 #include "engine/world/World.h"
+#include "player/window/MarkerPlace.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
 
@@ -72,22 +74,52 @@ void Overlays::Draw(eng::World& world, ImDrawList& list, glm::vec2 size, long lo
   Share(world, list, size);
 }
 
-// Navigation markers toward their current targets.
+namespace {
+
+// The window pixel a world point projects to; false behind the camera.
+bool Project(const glm::mat4& viewProjection, glm::vec3 world, glm::vec2 size, glm::vec2& out) {
+  const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+  if (clip.w <= 0.01f) return false;
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  out = {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
+  return true;
+}
+
+}  // namespace
+
+// Navigation markers toward their current targets, off the texts and the player's figure.
 void Overlays::Markers(eng::World& world, ImDrawList& list, glm::vec2 size,
                        const SceneRenderer& scene) {
   const float s = painter_.scale();
+  markerBoxes_.clear();
+  figures_.clear();
+  std::vector<Box> avoid;
+  for (const DrawnText& t : painter_.texts()) avoid.push_back(t.box);
   for (auto* nav : world.FindObjectsOfType<eng::NavigationMarkerSystem>()) {
     if (!nav->enabled() || !nav->tracking || !scene.hadCamera() || !painter_.controlsUsable())
       continue;
     glm::vec3 from = nav->playerController ? nav->playerController->transform().position()
                                            : nav->object().transform().position();
+    // The player (or the ridden vehicle) from the feet to above the head.
+    glm::vec2 feet, head;
+    if (nav->playerController && Project(scene.viewProjection(), from, size, feet) &&
+        Project(scene.viewProjection(), from + glm::vec3(0.0f, 2.0f, 0.0f), size, head)) {
+      const float tall = std::max(std::abs(feet.y - head.y), 24.0f * s);
+      const float x = (feet.x + head.x) * 0.5f;
+      figures_.push_back({{x - tall * 0.3f, std::min(feet.y, head.y) - 0.1f * tall},
+                          {x + tall * 0.3f, std::max(feet.y, head.y)}});
+      avoid.push_back(figures_.back());
+    }
     glm::vec4 clip =
         scene.viewProjection() * glm::vec4(from + nav->targetDirection * nav->targetDistance, 1.0f);
     glm::vec2 ndc =
         clip.w > 0.01f ? glm::vec2(clip) / clip.w : glm::vec2(0.0f, clip.w < 0 ? -1.0f : 1.0f);
     glm::vec2 p = {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
-    const float m = 40.0f * s;
-    p = glm::clamp(p, glm::vec2(m), size - glm::vec2(m));
+    // The arrow's tip 18 px below p, its distance 26 px above: the box holds both.
+    const Box box = PlaceMarker(p - glm::vec2(0.0f, 9.0f * s), glm::vec2(64.0f, 56.0f) * s, size,
+                                12.0f * s, avoid);
+    markerBoxes_.push_back(box);
+    p = box.center() + glm::vec2(0.0f, 9.0f * s);
     list.AddTriangleFilled(ImVec2(p.x, p.y + 18 * s), ImVec2(p.x - 14 * s, p.y - 10 * s),
                            ImVec2(p.x + 14 * s, p.y - 10 * s), IM_COL32(255, 200, 40, 240));
     char text[32];

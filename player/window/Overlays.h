@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "player/window/UiPainter.h"
 
@@ -43,6 +44,9 @@ class Overlays {
             const SceneRenderer& scene, const Stick* stick);
   // True when an overlay took the pointer (an ad or the share panel lies above everything).
   bool PointerDown(eng::World& world, glm::vec2 p, long long frame);
+  // The markers drawn last frame and the player's figures they kept clear of.
+  const std::vector<Box>& markerBoxes() const { return markerBoxes_; }
+  const std::vector<Box>& figures() const { return figures_; }
 
  private:
   void Markers(eng::World& world, ImDrawList& list, glm::vec2 size, const SceneRenderer& scene);
@@ -58,6 +62,7 @@ class Overlays {
   std::string adShowing_;
   long long adSince_ = 0;
   Box adClose_, adSkip_;
+  std::vector<Box> markerBoxes_, figures_;
   // The share panel: open since the last share, and its buttons.
   std::size_t sharesSeen_ = 0;
   bool shareOpen_ = false;

@@ -10,6 +10,7 @@
 #include "engine/world/World.h"
 #include "player/runner/Runner.h"
 #include "player/window/LayoutAudit.h"
+#include "player/window/MarkerPlace.h"
 
 namespace fs = std::filesystem;
 
@@ -205,6 +206,43 @@ TEST(LayoutAudit, ControlsAndMarkersOverAnOpenPanelAreFaults) {
   EXPECT_TRUE(has("world markers show while the panel"));
   f.panels.clear();
   EXPECT_TRUE(window::AuditLayout(f, {}).empty());
+}
+
+// A marker over a text or over the player's figure hides them: the audit names both, and the
+// window's own placement moves such a marker clear of them, inside the screen.
+TEST(LayoutAudit, MarkersOverTextOrThePlayerAreFaultsAndThePlacementAvoidsThem) {
+  window::AuditFrame f;
+  f.window = {1280, 720};
+  window::DrawnText task;
+  task.box = {{16, 14}, {436, 70}};
+  task.text = "Ride to school";
+  f.texts.push_back(task);
+  f.figures.push_back({{600, 300}, {680, 500}});
+  auto faultsFor = [&](const window::Box& marker) {
+    f.markerBoxes = {marker};
+    return window::AuditLayout(f, {});
+  };
+  const window::Box overText{{200, 30}, {264, 86}}, overHead{{610, 280}, {674, 336}};
+  ASSERT_EQ(faultsFor(overText).size(), 1u);
+  EXPECT_NE(faultsFor(overText)[0].find("world marker over text 'Ride to school'"),
+            std::string::npos);
+  ASSERT_EQ(faultsFor(overHead).size(), 1u);
+  EXPECT_NE(faultsFor(overHead)[0].find("world marker over the player"), std::string::npos);
+  EXPECT_TRUE(faultsFor({{900, 300}, {964, 356}}).empty());
+
+  const std::vector<window::Box> avoid = {task.box, f.figures[0]};
+  const glm::vec2 size{64, 56};
+  for (const glm::vec2 want : {overText.center(), overHead.center(), glm::vec2{-50, 40}}) {
+    const window::Box placed = window::PlaceMarker(want, size, f.window, 8, avoid);
+    SCOPED_TRACE(testing::Message() << "wanted at " << want.x << "," << want.y);
+    EXPECT_TRUE(faultsFor(placed).empty());
+    EXPECT_GE(placed.min.x, 8.0f);
+    EXPECT_GE(placed.min.y, 8.0f);
+    EXPECT_NEAR(placed.size().x, size.x, 1e-3);
+  }
+  // Clear of everything, it stays where it points.
+  EXPECT_EQ(window::PlaceMarker({900, 400}, size, f.window, 8, avoid).center(),
+            glm::vec2(900, 400));
 }
 
 }  // namespace

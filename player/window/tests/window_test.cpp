@@ -346,6 +346,58 @@ expect active Hits/Ride true
   EXPECT_EQ(r.code, 0) << r.err;
 }
 
+// Escape takes every screen's way back: on each screen, once its back button is drawn, one
+// Escape press does what that button does. A screen whose way back lacks the mark fails here.
+TEST(WindowTest, EscapeTakesEachScreensWayBack) {
+  struct Case {
+    std::string scene;
+    std::string open;    // script steps that bring the screen up
+    std::string back;    // the button Escape must press
+    std::string expect;  // what the press leads to
+  };
+  const std::string menu = "click Canvas/RewardPanel/Close\nwait 1\n";
+  auto show = [](const std::string& path) {
+    return "call " + path + " SceneObject SetActive true\n";
+  };
+  const Case cases[] = {
+      {"MainMenu", "", "Canvas/RewardPanel/Close", "expect active Canvas/RewardPanel false"},
+      {"MainMenu", menu, "Canvas/MainPanel/ExitButton", "expect active Canvas/ExitPanel true"},
+      {"MainMenu", menu + "click Canvas/MainPanel/ExitButton\n", "Canvas/ExitPanel/No",
+       "expect active Canvas/ExitPanel false"},
+      {"MainMenu", menu + "click Canvas/MainPanel/PlayButton\n", "Canvas/PlayerPanel/Back",
+       "expect active Canvas/MainPanel true"},
+      {"MissionMenu", "", "Canvas/Main/Story", "expect active Canvas/BackToStory true"},
+      {"GamePlay", show("UI/CompletedPanel"), "UI/CompletedPanel/Home", "expect scene MainMenu"},
+      {"GamePlay", show("UI/FailedPanel"), "UI/FailedPanel/Home", "expect scene MainMenu"},
+      {"GamePlay", show("UI/WatchVideoPanel"), "UI/WatchVideoPanel/Restart",
+       "expect scene GamePlay"},
+      {"MissionPlay", show("UI/GameOver"), "UI/GameOver/Home", "expect scene MainMenu"},
+      {"MissionPlay", show("UI/Complete"), "UI/Complete/Home", "expect scene MainMenu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene + ": " + c.back);
+    runner::Options o = Base(c.scene, c.open + "frames 40\n" + c.expect + "\n");
+    window::WindowOptions w = Offscreen();
+    long long pressedAt = -1;
+    w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>& drawn) {
+      if (pressedAt >= 0) {
+        if (frame == pressedAt + 1) PushKey(SDLK_ESCAPE, false);
+        return;
+      }
+      for (const window::DrawnWidget& d : drawn)
+        if (d.object && PathOf(d.object.get()) == c.back) {
+          PushKey(SDLK_ESCAPE, true);
+          pressedAt = frame;
+          return;
+        }
+    };
+    const Outcome r = Windowed(o, w);
+    ASSERT_TRUE(r.opened);
+    EXPECT_GE(pressedAt, 0) << "never drawn";
+    EXPECT_EQ(r.code, 0) << r.err;
+  }
+}
+
 TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
   struct Case {
     std::vector<std::string> args;
