@@ -5,7 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Codec.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -14,13 +14,13 @@
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Compat.h"
 #include "engine/core/Event.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/media/Media.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneSchema.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
 #include "player/runner/Check.h"
@@ -423,6 +423,7 @@ int Runner::Launch() {
   fs::path scenes = fs::path(options_.scenesDir).lexically_normal();
   if (!scenes.has_filename()) scenes = scenes.parent_path();
   world_->app().SetAssetsFolder((scenes.parent_path() / "assets").string());
+  if (options_.onWorld) options_.onWorld(*world_);
 
   std::string start = options_.sceneFile;
   if (start.empty()) {

@@ -7,12 +7,18 @@
 #include <cstdio>
 #include <memory>
 
+<<<<<<< HEAD
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "player/window/SceneRenderer.h"
+=======
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Ui.h"
+#include "engine/world/World.h"
+>>>>>>> main
 #include "player/window/UiPainter.h"
 
 namespace web {
@@ -74,6 +80,10 @@ EM_JS(void, AudioFollowsPageJs, (), {
   Module['fdAudioState'] = function() { const ctx = context(); return ctx ? ctx.state : 'none'; };
 });
 
+EM_JS(int, SceneFilesReadyJs, (const char* file), {
+  return Module['fdSceneReady'](UTF8ToString(file));
+});
+
 EM_JS(void, ClockJs, (double game), { Module['fdClock'] = [ game, performance.now() ]; });
 
 EM_JS(void, PublishJs, (const char* json, int first), {
@@ -130,6 +140,10 @@ const char* KindName(window::WidgetKind kind) {
 
 float PixelRatio() {
   return static_cast<float>(emscripten_get_device_pixel_ratio());
+}
+
+bool SceneFilesReady(const std::string& file) {
+  return SceneFilesReadyJs(file.c_str()) != 0;
 }
 
 void MountStore(void (*loaded)(void* arg, bool ok), void* arg) {
