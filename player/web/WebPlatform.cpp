@@ -7,18 +7,12 @@
 #include <cstdio>
 #include <memory>
 
-<<<<<<< HEAD
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/Ui.h"
-#include "player/window/SceneRenderer.h"
-=======
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "engine/world/World.h"
->>>>>>> main
+#include "player/window/SceneRenderer.h"
 #include "player/window/UiPainter.h"
 
 namespace web {
