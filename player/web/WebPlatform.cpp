@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -132,8 +133,15 @@ const char* KindName(window::WidgetKind kind) {
 
 }  // namespace
 
+// The canvas has at most two device pixels a page pixel: at a phone's three the browser fills
+// and composites more than twice the pixels for text that is sharp at two already (riding at a
+// 4x slower CPU measured 17 - 23 frames a second at three against 41 - 44 at two).
+static double DrawnRatio() {
+  return std::min(emscripten_get_device_pixel_ratio(), 2.0);
+}
+
 float PixelRatio() {
-  return static_cast<float>(emscripten_get_device_pixel_ratio());
+  return static_cast<float>(DrawnRatio());
 }
 
 bool SceneFilesReady(const std::string& file) {
@@ -163,7 +171,7 @@ WebFrame::WebFrame(SDL_Window* window) : window_(window) {
 void WebFrame::Fit() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = DrawnRatio();
   const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   int now = 0, nowH = 0;

@@ -19,7 +19,7 @@ struct ViewAdjust;
 
 namespace web {
 
-// Device pixels per page pixel.
+// Device pixels the page draws per page pixel: the screen's, at most 2.
 float PixelRatio();
 
 // Whether the files a scene file names have been fetched (player/web/Packs.js), starting their
