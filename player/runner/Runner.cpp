@@ -423,6 +423,7 @@ int Runner::Launch() {
   fs::path scenes = fs::path(options_.scenesDir).lexically_normal();
   if (!scenes.has_filename()) scenes = scenes.parent_path();
   world_->app().SetAssetsFolder((scenes.parent_path() / "assets").string());
+  if (options_.onWorld) options_.onWorld(*world_);
 
   std::string start = options_.sceneFile;
   if (start.empty()) {
