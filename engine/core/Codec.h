@@ -39,6 +39,8 @@ class RefResolver {
 struct CodecContext {
   const Registry* registry = nullptr;
   RefResolver* resolver = nullptr;
+  // The project's assets folder while a scene loads, for fields that name files in it.
+  const std::string* assetsFolder = nullptr;
 };
 
 std::string FormatFloat(double v);

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Registry.h"
@@ -468,7 +469,7 @@ class Builder : public RefResolver {
 
   void ReadFields(const PendingFields& p) {
     const ClassInfo* info = p.component->classInfo();
-    CodecContext ctx{&world_.registry(), this};
+    CodecContext ctx{&world_.registry(), this, &world_.app().assetsFolder()};
     frame_ = p.frame;
     holder_ = &p.component->object();
     const Node& node = *p.node;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
@@ -77,6 +78,12 @@ void CheckTemplateFile(eng::World& world, const fs::path& f, std::ostream& out, 
 
 }  // namespace
 
+std::string AssetsBeside(const std::string& scenesDir) {
+  fs::path scenes = fs::path(scenesDir).lexically_normal();
+  if (!scenes.has_filename()) scenes = scenes.parent_path();
+  return (scenes.parent_path() / "assets").string();
+}
+
 int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& out) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
@@ -101,6 +108,7 @@ int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& o
   eng::World world(registry, std::make_unique<eng::KeyValueStore>(":memory:"));
   world.log().SetSink({});
   world.settings() = settings;
+  world.app().SetAssetsFolder(AssetsBeside(dir));
   for (const fs::path& f : files) {
     const std::string file = f.string();
     if (f.filename() == "settings.yaml") continue;
