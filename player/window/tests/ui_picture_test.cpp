@@ -2,39 +2,18 @@
 // whole inside it, one whose file is missing (a dark card and one line in the log), and a level
 // picture's screenshot, which shows the world alone at the size asked for.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "player/window/WindowPlayer.h"
+#include "player/window/tests/Rgb.h"
 #include "tests/support/TestModels.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<unsigned char> px;
-  std::vector<int> at(int x, int y) const {
-    const auto* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                         static_cast<std::size_t>(x)) *
-                        3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-Shot Read(const std::string& path) {
-  Shot s;
-  int n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &s.w, &s.h, &n, 3);
-  if (data)
-    s.px.assign(data, data + static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h) * 3);
-  stbi_image_free(data);
-  return s;
-}
 
 // Three bands of ten pixels: red, white, green.
 testmodels::Bytes Bands() {
@@ -48,7 +27,7 @@ testmodels::Bytes Bands() {
   return testmodels::Png(30, 10, rgba);
 }
 
-bool Near(const std::vector<int>& got, std::vector<int> want) {
+bool Near(const unsigned char* got, std::vector<int> want) {
   for (std::size_t i = 0; i < 3; ++i)
     if (std::abs(got[i] - want[i]) > 24) return false;
   return true;
@@ -105,11 +84,11 @@ objects:
       EXPECT_EQ(said.find("assets/ui/missing.png: ", first + 1), std::string::npos) << "said twice";
     }
   }
-  const Shot s = Read(ui);
+  const shots::Rgb s = shots::Read(ui);
   ASSERT_EQ(s.w, 1280);
   // y down from the top: the rectangles' middle row is 720 - 200 = 520.
   // Covering a square, the picture keeps its shape: only its white middle band shows.
-  EXPECT_TRUE(Near(s.at(112, 520), {255, 255, 255})) << s.at(112, 520)[0];
+  EXPECT_TRUE(Near(s.at(112, 520), {255, 255, 255}));
   EXPECT_TRUE(Near(s.at(288, 520), {255, 255, 255}));
   // Whole inside a square: all three bands, in a strip as tall as a third of the width.
   EXPECT_TRUE(Near(s.at(420, 470), {255, 0, 0}));
@@ -119,7 +98,7 @@ objects:
   // The missing picture: a dark card, not the world and not the bands.
   EXPECT_TRUE(Near(s.at(900, 520), {24, 30, 46}));
   // The level picture: the world alone (no bands), scaled down to the size asked for.
-  const Shot t = Read(world);
+  const shots::Rgb t = shots::Read(world);
   ASSERT_EQ(t.w, 64);
   ASSERT_EQ(t.h, 32);
   for (int x : {10, 27, 45}) EXPECT_TRUE(Near(t.at(x, 16), {0, 0, 0})) << x;
