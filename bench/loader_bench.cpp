@@ -15,7 +15,7 @@
 
 #include "bench/Ratio.h"
 #include "engine/classes/EngineClasses.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "player/runner/Runner.h"
 
 namespace {

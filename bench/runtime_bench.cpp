@@ -12,9 +12,9 @@
 
 #include "bench/Ratio.h"
 #include "engine/classes/EngineClasses.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/world/World.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ std::unique_ptr<World> MakeColliders(Registry& reg, int n, std::vector<Wanderer*
     w.seed = static_cast<std::uint32_t>(i + 1);
     movers.push_back(&w);
   }
-  world->physics().Step();
+  world->Cache<eng::Physics>().Step();
   return world;
 }
 
@@ -111,9 +111,9 @@ void BM_PhysicsStep(benchmark::State& state) {
   auto world = MakeColliders(reg, static_cast<int>(state.range(0)), movers);
   for (auto _ : state) {
     for (Wanderer* w : movers) w->Move();
-    world->physics().Step();
+    world->Cache<eng::Physics>().Step();
   }
-  state.counters["pairs"] = static_cast<double>(world->physics().pairCount());
+  state.counters["pairs"] = static_cast<double>(world->Cache<eng::Physics>().pairCount());
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -131,11 +131,11 @@ void BM_PhysicsScaling(benchmark::State& state) {
   for (auto _ : state) {
     smallTime.Run([&] {
       for (Wanderer* w : smallMovers) w->Move();
-      smallWorld->physics().Step();
+      smallWorld->Cache<eng::Physics>().Step();
     });
     largeTime.Run([&] {
       for (Wanderer* w : largeMovers) w->Move();
-      largeWorld->physics().Step();
+      largeWorld->Cache<eng::Physics>().Step();
     });
   }
   ReportRatio(state, "step_1k_us", smallTime.Median() * 1e6, "step_10k_us",

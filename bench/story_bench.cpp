@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/Ratio.h"
-#include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/world/World.h"
 #include "player/runner/Runner.h"
 
 namespace {

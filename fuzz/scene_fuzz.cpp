@@ -9,8 +9,8 @@
 
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/world/World.h"
 #include "game/registration.h"
 
 namespace {
@@ -31,7 +31,8 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Harness* h = new Harness();  // lives for the whole fuzzing process
   std::string text(reinterpret_cast<const char*>(data), size);
-  eng::SceneBuild built = eng::BuildSceneFromText(*h->world, text, "fuzz.yaml");
+  eng::SceneBuild built =
+      eng::BuildSceneFromText(*h->world, h->world->settings(), text, "fuzz.yaml");
   if (!built.ok && built.error.rfind("fuzz.yaml:", 0) != 0)
     __builtin_trap();  // errors name the file
   return 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Static checks: the runtime never includes the game, and the sources follow .clang-format.
+# Static checks: the runtime never includes the game, its folders include each other one way only
+# (no loop of folder includes, scripts/layers.py), and the sources follow .clang-format.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -9,6 +10,10 @@ if grep -rnE '#include +"(game|player)/' engine/; then
 fi
 if grep -rnE '#include +"player/' game/; then
   echo "check: game/ must not include player/" >&2
+  exit 1
+fi
+if ! /usr/bin/python3 scripts/layers.py "$ROOT" >&2; then
+  echo "check: engine/ folders must include each other one way (see engine/README.md)" >&2
   exit 1
 fi
 files=$(git ls-files --cached --others --exclude-standard '*.h' '*.cpp')

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/core/Node.h"
-#include "engine/scene/Yaml.h"
+#include "engine/core/Yaml.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/SceneTree.h"
 
 namespace eng {
 
@@ -17,7 +17,7 @@ Transform& Component::transform() const {
   return object_->transform();
 }
 Log& Component::log() const {
-  return object_->world().log();
+  return object_->tree().log();
 }
 const std::string& Component::name() const {
   return object_->name();
@@ -32,11 +32,11 @@ std::string Component::Where() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) world().ComponentEnabledChanged(*this);
+  if (object_) object_->tree().ComponentEnabledChanged(*this);
 }
 
 bool Component::StartRoutine(Routine routine, const std::string& name) {
-  return world().StartRoutine(*this, std::move(routine), name);
+  return object_->tree().StartRoutine(*this, std::move(routine), name);
 }
 
 bool Component::StartRoutine(const std::string& name) {
@@ -54,25 +54,25 @@ bool Component::StartRoutine(const std::string& name) {
 }
 
 void Component::StopRoutine(const std::string& name) {
-  world().StopRoutine(*this, name);
+  object_->tree().StopRoutine(*this, name);
 }
 void Component::StopAllRoutines() {
-  world().StopAllRoutines(*this);
+  object_->tree().StopAllRoutines(*this);
 }
 void Component::Invoke(const std::string& op, double delay) {
-  world().Invoke(*this, op, delay, 0.0);
+  object_->tree().Invoke(*this, op, delay, 0.0);
 }
 void Component::InvokeRepeating(const std::string& op, double delay, double rate) {
-  world().Invoke(*this, op, delay, rate > 0 ? rate : 0.0);
+  object_->tree().Invoke(*this, op, delay, rate > 0 ? rate : 0.0);
 }
 void Component::CancelInvoke(const std::string& op) {
-  world().CancelInvoke(*this, op);
+  object_->tree().CancelInvoke(*this, op);
 }
 void Component::CancelInvoke() {
-  world().CancelInvoke(*this, {});
+  object_->tree().CancelInvoke(*this, {});
 }
 bool Component::IsInvoking(const std::string& op) const {
-  return world().IsInvoking(*this, op);
+  return object_->tree().IsInvoking(*this, op);
 }
 
 }  // namespace eng

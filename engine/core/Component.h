@@ -102,7 +102,7 @@ class Component {
   virtual void OnCollisionEnter(Collider&) {}
 
  private:
-  friend class World;
+  friend class SceneTree;
   friend class SceneObject;
   friend struct SceneStaging;
 

@@ -1,11 +1,12 @@
 #include "engine/core/SceneObject.h"
 
-#include "engine/core/World.h"
+#include "engine/core/SceneTree.h"
 
 namespace eng {
 
-SceneObject::SceneObject(World& world, std::string name)
-    : world_(world),
+SceneObject::SceneObject(SceneTree& tree, std::string name)
+    : tree_(tree),
+      world_(tree.world()),
       transform_(*this),
       name_(std::move(name)),
       anchor_(std::make_shared<Anchor>()) {
@@ -20,7 +21,7 @@ SceneObject::~SceneObject() {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (attached_) world_.PropagateActive(*this);
+  if (attached_) tree_.PropagateActive(*this);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
@@ -29,20 +30,20 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     if (p == this) return;  // would make a cycle
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
-  ObjectPtr self = world_.DetachFromParent(*this);
+  ObjectPtr self = tree_.DetachFromParent(*this);
   if (!self) return;
   parent_ = parent;
   bool wasAttached = attached_;
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {
-    world_.AttachRoot(std::move(self));
+    tree_.AttachRoot(std::move(self));
   }
   if (keepWorldPosition) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
   }
-  if (wasAttached) world_.PropagateActive(*this);
+  if (wasAttached) tree_.PropagateActive(*this);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -83,7 +84,7 @@ Component& SceneObject::AddComponent(ComponentPtr component, const ClassInfo* in
   c.anchor_->component = &c;
   c.anchor_->object = this;
   components_.push_back(std::move(component));
-  world_.ComponentAdded(c);
+  tree_.ComponentAdded(c);
   return c;
 }
 

@@ -15,6 +15,7 @@
 
 namespace eng {
 
+class SceneTree;
 class World;
 class SceneObject;
 
@@ -30,12 +31,13 @@ struct SceneStaging {
 
 class SceneObject {
  public:
-  SceneObject(World& world, std::string name);
+  SceneObject(SceneTree& tree, std::string name);
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
   World& world() const { return world_; }
+  SceneTree& tree() const { return tree_; }
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
@@ -95,10 +97,11 @@ class SceneObject {
   bool hasContactHandlers() const { return contactHandlers_ != 0; }
 
  private:
-  friend class World;
+  friend class SceneTree;
   friend struct SceneStaging;
 
   // What every frame and physics step reads comes first, to share a cache line.
+  SceneTree& tree_;
   World& world_;
   SceneObject* parent_ = nullptr;
   Transform transform_;

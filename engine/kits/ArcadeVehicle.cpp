@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

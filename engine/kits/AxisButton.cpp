@@ -1,9 +1,9 @@
 #include "engine/kits/AxisButton.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "engine/kits/CutscenePlayer.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

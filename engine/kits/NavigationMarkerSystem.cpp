@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/kits/NavigationTarget.h"
 #include "engine/media/Media.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

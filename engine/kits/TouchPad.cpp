@@ -1,7 +1,7 @@
 #include "engine/kits/TouchPad.h"
 
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 #include "engine/kits/WalkingController.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

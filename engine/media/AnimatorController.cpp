@@ -6,10 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/media/Model.h"
 #include "engine/media/Pose.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/Model.h"
 #include "engine/media/Pose.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -5,8 +5,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Codec.h"
-#include "engine/core/World.h"
 #include "engine/media/Picture.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

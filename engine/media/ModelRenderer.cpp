@@ -1,13 +1,14 @@
 #include "engine/media/ModelRenderer.h"
 
 #include <glm/gtx/matrix_decompose.hpp>
+#include <sstream>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/media/ModelLibrary.h"
+#include "engine/world/World.h"
 
 namespace eng {
 
@@ -38,10 +39,94 @@ void Codec<ModelPath>::Parse(const Node& n, ModelPath& v, CodecContext& ctx) {
     throw ParseError("'" + v.value + "': " + why);
 }
 
+void Codec<std::vector<MaterialColor>>::Parse(const Node& n, std::vector<MaterialColor>& v,
+                                              CodecContext& ctx) {
+  if (n.IsNull()) {
+    v.clear();
+    return;
+  }
+  if (!n.IsMap()) throw ParseError("expected a mapping of material names to colours");
+  std::vector<MaterialColor> out(n.size());
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    Codec<std::string>::Parse(n.key(i), out[i].material, ctx);
+    for (std::size_t k = 0; k < i; ++k)
+      if (out[k].material == out[i].material)
+        throw ParseError("material '" + out[i].material + "' is given twice");
+    try {
+      Codec<glm::vec4>::Parse(n.value(i), out[i].color, ctx);
+    } catch (const ParseError& e) {
+      throw ParseError(out[i].material + ": " + e.what());
+    }
+  }
+  v = std::move(out);
+}
+
+std::string Codec<std::vector<MaterialColor>>::Format(const std::vector<MaterialColor>& v) {
+  std::string s = "{";
+  for (std::size_t i = 0; i < v.size(); ++i)
+    s += (i ? ", " : "") + Codec<std::string>::Format(v[i].material) + ": " +
+         Codec<glm::vec4>::Format(v[i].color);
+  return s + "}";
+}
+
 void ModelRenderer::OnWake() {
   woken_ = true;
   asset_ = world().Cache<ModelLibrary>().Get(model.value);
-  if (asset_) RestPose(*asset_, pose_);
+  if (!asset_) return;
+  RestPose(*asset_, pose_);
+  for (const MaterialColor& m : materialColors) CheckMaterial(m.material);
+}
+
+void ModelRenderer::CheckMaterial(const std::string& material) {
+  if (!asset_) return;  // the model's own error is already logged
+  for (const ModelMaterial& m : asset_->materials)
+    if (m.name == material) return;
+  log().Error(object().path() + ": model '" + model.value + "' has no material '" + material + "'");
+}
+
+void ModelRenderer::SetMaterialColor(const std::string& material, const glm::vec4& c) {
+  CheckMaterial(material);
+  for (MaterialColor& m : materialColors)
+    if (m.material == material) {
+      m.color = c;
+      return;
+    }
+  materialColors.push_back({material, c});
+}
+
+void ModelRenderer::SetMaterialColorText(const std::string& text) {
+  // The name may hold spaces: the colour is the last three or four words.
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  std::size_t numbers = 0;
+  double d = 0.0;
+  while (numbers < 4 && numbers < words.size() &&
+         ReadNumber(words[words.size() - 1 - numbers], d) && std::isfinite(d))
+    ++numbers;
+  if (numbers < 3 || numbers == words.size()) {
+    log().Error(object().path() + ": ModelRenderer: SetMaterialColor '" + text +
+                "': expected a material name and 3 or 4 numbers (r g b [a])");
+    return;
+  }
+  const std::size_t first = words.size() - numbers;
+  glm::vec4 c(1.0f);
+  for (std::size_t i = 0; i < numbers; ++i) {
+    ReadNumber(words[first + i], d);
+    c[static_cast<int>(i)] = static_cast<float>(d);
+  }
+  std::string name = words[0];
+  for (std::size_t i = 1; i < first; ++i) name += " " + words[i];
+  SetMaterialColor(name, c);
+}
+
+glm::vec4 ModelRenderer::MaterialTint(int index) const {
+  if (index < 0 || !asset_ || static_cast<std::size_t>(index) >= asset_->materials.size())
+    return color;
+  const std::string& name = asset_->materials[static_cast<std::size_t>(index)].name;
+  for (const MaterialColor& m : materialColors)
+    if (m.material == name) return color * m.color;
+  return color;
 }
 
 void ModelRenderer::Bind(ModelNode& node) {
@@ -151,7 +236,10 @@ void RegisterModelClasses(Registry& reg) {
   reg.Class<ModelRenderer>("ModelRenderer")
       .Field("model", &ModelRenderer::model)
       .Field("color", &ModelRenderer::color)
-      .Field("castShadows", &ModelRenderer::castShadows);
+      .Field("castShadows", &ModelRenderer::castShadows)
+      .Field("materialColors", &ModelRenderer::materialColors)
+      .ShownWhenSet()
+      .Op("SetMaterialColor", &ModelRenderer::SetMaterialColorText);
   reg.Class<ModelNode>("ModelNode")
       .Field("node", &ModelNode::node)
       .Required()

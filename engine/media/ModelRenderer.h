@@ -16,6 +16,7 @@
 
 #include "engine/core/Codec.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldSchema.h"
 #include "engine/core/Handle.h"
 #include "engine/media/Model.h"
 #include "engine/media/Pose.h"
@@ -38,11 +39,37 @@ struct Codec<ModelPath> {
   static std::string Schema() { return R"({"type": "string", "pattern": "^assets/.+[.]glb$"})"; }
 };
 
+// A colour for one of the model's materials by name, multiplying that material's base colour.
+struct MaterialColor {
+  std::string material;
+  glm::vec4 color{1.0f};
+};
+// Written as a mapping from material name to colour: `{Cloth: [0.2, 0.3, 0.8, 1]}`.
+template <>
+struct Codec<std::vector<MaterialColor>> {
+  static void Parse(const Node& n, std::vector<MaterialColor>& v, CodecContext& ctx);
+  static std::string Format(const std::vector<MaterialColor>& v);
+  static std::string Schema() {
+    return R"({"type": ["object", "null"], "additionalProperties": )" + schema::Of<glm::vec4>() +
+           "}";
+  }
+};
+
 class ModelRenderer : public Component {
  public:
   ModelPath model;                          // "assets/....glb"
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};  // multiplies the materials' base colours
   bool castShadows = true;
+  std::vector<MaterialColor> materialColors;  // by material name, on top of `color`
+
+  // Sets (or adds) the colour of the model's material of that name; a name the model lacks is
+  // said and kept, as the scene field is.
+  void SetMaterialColor(const std::string& material, const glm::vec4& color);
+  // The operation scripts and bindings call: "<material> <r> <g> <b> [<a>]".
+  void SetMaterialColorText(const std::string& text);
+  // The colour that multiplies the base colour of the asset's material `index` (renderer's
+  // `color` times its entry in `materialColors`).
+  glm::vec4 MaterialTint(int index) const;
 
   // The model read for logic (node tree, clips, bounds); null until woken or when unreadable.
   const Model* asset() const { return asset_.get(); }
@@ -64,6 +91,7 @@ class ModelRenderer : public Component {
 
  private:
   void ComputePose();
+  void CheckMaterial(const std::string& material);
 
   std::shared_ptr<const Model> asset_;
   std::vector<NodePose> pose_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/world/World.h"
 
 namespace eng {
 
@@ -27,10 +27,14 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-  world().physics().Add(*this);
+  world().Cache<Physics>().Add(*this);
 }
 void Collider::OnDisable() {
-  world().physics().Remove(*this);
+  world().Cache<Physics>().Remove(*this);
+}
+
+Physics::Physics(World& world) : world_(world) {
+  world.AddFixedStep([this] { Step(); });
 }
 
 phys::WorldShape BoxCollider::worldShape() const {

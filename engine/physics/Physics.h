@@ -1,6 +1,7 @@
 // Overlap bookkeeping over the pair finder: which collider pairs touch, and the enter, stay,
 // leave and collision-enter events that follow, raised at the end of each physics step in a
-// fixed order (enters, then stays, then leaves; each by ascending pair).
+// fixed order (enters, then stays, then leaves; each by ascending pair). One per world, a cache of
+// it made when the first collider is enabled; it steps through the world's fixed-step hook.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class Collider;
 
 class Physics {
  public:
-  explicit Physics(World& world) : world_(world) {}
+  explicit Physics(World& world);
 
   void Add(Collider& c);
   // Drops the collider and its pairs without raising leave events.

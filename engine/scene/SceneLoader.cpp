@@ -9,14 +9,13 @@
 #include <map>
 #include <set>
 
-#include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
+#include "engine/core/SceneTree.h"
+#include "engine/core/Yaml.h"
 #include "engine/scene/FieldRules.h"
 #include "engine/scene/SettingRefs.h"
-#include "engine/scene/Yaml.h"
 
 namespace eng {
 
@@ -77,14 +76,16 @@ bool IsRelative(std::string_view path) {
 class Builder : public RefResolver {
  public:
   // The scene's own text counts toward the limits its includes share.
-  Builder(World& world, std::string file, std::size_t bytes)
-      : world_(world),
+  Builder(SceneTree& tree, Settings& settings, std::string file, std::size_t bytes,
+          std::string assets)
+      : tree_(tree),
         file_(std::move(file)),
+        assets_(std::move(assets)),
         bytes_(bytes),
-        refs_(world.settings(), kMaxExpandedBytes, kMaxExpandedValues) {}
+        refs_(settings, kMaxExpandedBytes, kMaxExpandedValues) {}
 
   SceneObject* FindObject(const std::string& path) override {
-    if (!IsRelative(path)) return World::FindIn(roots, path, /*activeOnly=*/false);
+    if (!IsRelative(path)) return SceneTree::FindIn(roots, path, /*activeOnly=*/false);
     SceneObject* at = holder_;  // null: the scene's root
     std::string_view rest = path;
     for (;;) {
@@ -99,7 +100,7 @@ class Builder : public RefResolver {
       if (cut == std::string_view::npos) return at;
       rest.remove_prefix(cut + 1);
     }
-    return World::FindIn(at ? at->children() : roots, rest, /*activeOnly=*/false);
+    return SceneTree::FindIn(at ? at->children() : roots, rest, /*activeOnly=*/false);
   }
 
   // A relative path spelled from the scene root, for messages.
@@ -351,7 +352,7 @@ class Builder : public RefResolver {
       repeated = true;
     }
     glm::vec3 offset{0.0f};
-    CodecContext ctx{&world_.registry(), this};
+    CodecContext ctx{&tree_.registry(), this};
     if (const Node* o = def.Find("offset")) {
       try {
         Codec<glm::vec3>::Parse(*o, offset, ctx);
@@ -400,14 +401,14 @@ class Builder : public RefResolver {
     if (++objects_ > kMaxObjects)
       Fail(def, "", "more than " + std::to_string(kMaxObjects) + " objects in one scene");
 
-    ObjectPtr obj = world_.MakeObject(nm);
+    ObjectPtr obj = tree_.MakeObject(nm);
     SceneObject* o = obj.get();
     if (parent) {
       AdoptChild(*parent, std::move(obj));
     } else {
       roots.push_back(std::move(obj));
     }
-    CodecContext ctx{&world_.registry(), this};
+    CodecContext ctx{&tree_.registry(), this};
     const Node* at = &def;  // the key being read, for its line
     try {
       if (const Node* tag = def.Find("tag")) o->SetTag(Text(*tag, ObjWhere(path), "'tag'"));
@@ -442,11 +443,11 @@ class Builder : public RefResolver {
         const Node* typeNode = c.IsMap() ? c.Find("type") : nullptr;
         if (!typeNode) Fail(c, ObjWhere(path), "a component needs a 'type'");
         std::string type = Text(*typeNode, ObjWhere(path), "'type'");
-        const ClassInfo* info = world_.registry().Find(type);
+        const ClassInfo* info = tree_.registry().Find(type);
         if (!info) Fail(*typeNode, ObjWhere(path), "unknown component type '" + type + "'");
         if (!info->create)
           Fail(*typeNode, ObjWhere(path), "'" + type + "' cannot be placed in a scene");
-        auto comp = info->create(world_.pool());
+        auto comp = info->create(tree_.pool());
         if (const Node* en = c.Find("enabled")) {
           bool v = true;
           try {
@@ -469,7 +470,7 @@ class Builder : public RefResolver {
 
   void ReadFields(const PendingFields& p) {
     const ClassInfo* info = p.component->classInfo();
-    CodecContext ctx{&world_.registry(), this, &world_.app().assetsFolder()};
+    CodecContext ctx{&tree_.registry(), this, assets_.empty() ? nullptr : &assets_};
     frame_ = p.frame;
     holder_ = &p.component->object();
     const Node& node = *p.node;
@@ -534,8 +535,9 @@ class Builder : public RefResolver {
 
   static void AdoptChild(SceneObject& parent, ObjectPtr child);
 
-  World& world_;
+  SceneTree& tree_;
   std::string file_;
+  std::string assets_;             // files that fields name are checked here ("": not checked)
   std::size_t bytes_;              // of the scene's text and its includes'
   std::size_t values_ = 0;         // in the scene and its includes, counted once there are any
   std::deque<std::string> files_;  // the scene and its includes, named by frames and templates
@@ -575,10 +577,11 @@ void Builder::AdoptChild(SceneObject& parent, ObjectPtr child) {
 
 namespace {
 
-SceneBuild BuildFromTree(World& world, const Node& doc, const std::string& fileLabel,
-                         std::size_t bytes) {
+SceneBuild BuildFromTree(SceneTree& tree, Settings& settings, const Node& doc,
+                         const std::string& fileLabel, std::size_t bytes,
+                         const std::string& assets) {
   SceneBuild out;
-  Builder b(world, fileLabel, bytes);
+  Builder b(tree, settings, fileLabel, bytes, assets);
   try {
     b.Run(doc);
   } catch (const LoadError& e) {
@@ -593,17 +596,19 @@ SceneBuild BuildFromTree(World& world, const Node& doc, const std::string& fileL
 
 }  // namespace
 
-SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel) {
+SceneBuild BuildSceneFromText(SceneTree& tree, Settings& settings, const std::string& text,
+                              const std::string& fileLabel, const std::string& assets) {
   Node doc;
   if (std::string e = ParseYaml(text, fileLabel, SceneLimits(), doc); !e.empty()) {
     SceneBuild out;
     out.error = std::move(e);
     return out;
   }
-  return BuildFromTree(world, doc, fileLabel, text.size());
+  return BuildFromTree(tree, settings, doc, fileLabel, text.size(), assets);
 }
 
-SceneBuild BuildScene(World& world, const std::string& file) {
+SceneBuild BuildScene(SceneTree& tree, Settings& settings, const std::string& file,
+                      const std::string& assets) {
   std::string text;
   if (std::string e = ReadBoundedFile(file, kMaxSceneBytes, text); !e.empty()) {
     SceneBuild out;
@@ -619,7 +624,7 @@ SceneBuild BuildScene(World& world, const std::string& file) {
   // The tree holds all it needs: the text goes before the objects are built beside the tree.
   const std::size_t bytes = text.size();
   std::string().swap(text);
-  return BuildFromTree(world, doc, file, bytes);
+  return BuildFromTree(tree, settings, doc, file, bytes, assets);
 }
 
 std::string ReadBuildList(const std::string& file,

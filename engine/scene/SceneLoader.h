@@ -12,7 +12,8 @@
 
 namespace eng {
 
-class World;
+class SceneTree;
+class Settings;
 
 struct SceneBuild {
   bool ok = false;
@@ -22,9 +23,13 @@ struct SceneBuild {
 };
 
 // Reads and validates the whole file and builds its objects without waking them. On any error
-// nothing is returned but the error.
-SceneBuild BuildScene(World& world, const std::string& file);
-SceneBuild BuildSceneFromText(World& world, const std::string& text, const std::string& fileLabel);
+// nothing is returned but the error. Objects come from the tree's pool and classes from its
+// registry; setting references read `settings`. Files that fields name (a picture) are checked
+// in the `assets` folder; with none they are not.
+SceneBuild BuildScene(SceneTree& tree, Settings& settings, const std::string& file,
+                      const std::string& assets = {});
+SceneBuild BuildSceneFromText(SceneTree& tree, Settings& settings, const std::string& text,
+                              const std::string& fileLabel, const std::string& assets = {});
 
 // The build list: "scenes: [{name: N, file: F}, ...]", files relative to the list's folder.
 // Returns an error text, empty on success.

@@ -5,7 +5,7 @@
 
 #include "engine/app/Settings.h"
 #include "engine/core/Codec.h"
-#include "engine/scene/Yaml.h"
+#include "engine/core/Yaml.h"
 
 namespace eng {
 

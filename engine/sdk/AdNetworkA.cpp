@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "engine/sdk/AdNetworkB.h"
 
-#include "engine/core/World.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

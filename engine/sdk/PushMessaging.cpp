@@ -3,8 +3,8 @@
 #include <random>
 
 #include "engine/app/Settings.h"
-#include "engine/core/World.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

@@ -2,12 +2,12 @@
 
 #include "engine/app/Settings.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/sdk/AdNetworkA.h"
 #include "engine/sdk/AdNetworkB.h"
 #include "engine/sdk/EngineAds.h"
 #include "engine/sdk/PushMessaging.h"
 #include "engine/sdk/ShareSheet.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

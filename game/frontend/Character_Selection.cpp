@@ -1,9 +1,9 @@
 #include "game/frontend/Character_Selection.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/frontend/MenuHelpers.h"
 #include "game/frontend/SelectionShop.h"
 #include "game/services/ZantivAds.h"

@@ -2,9 +2,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/frontend/MenuHelpers.h"
 #include "game/services/ZantivAds.h"
 #include "game/state/GameConfiguration.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/frontend/MenuHelpers.h"
 #include "game/frontend/SelectionShop.h"
 #include "game/state/StoredKeys.h"

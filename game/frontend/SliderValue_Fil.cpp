@@ -1,8 +1,8 @@
 #include "game/frontend/SliderValue_Fil.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 
 namespace game {
 

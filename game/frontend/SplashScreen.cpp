@@ -1,7 +1,7 @@
 #include "game/frontend/SplashScreen.h"
 
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -6,12 +6,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/kits/Timeline.h"
 #include "engine/media/Media.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/frontend/Character_Selection.h"
 #include "game/frontend/LevelSelectionHandler.h"
 #include "game/frontend/MainMenu.h"

@@ -1,9 +1,9 @@
 #include "game/gameplay/MyTimeLineController.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/kits/Timeline.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/kits/WalkingController.h"
+#include "engine/world/World.h"
 #include "game/missions/LevelController.h"
 #include "game/missions/UiController.h"
 #include "game/services/RewardedVideo.h"

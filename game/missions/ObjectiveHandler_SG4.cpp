@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/missions/GlobalScripts.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/services/AdmobRewaredVideo.h"
 
-#include "engine/core/World.h"
 #include "engine/sdk/AdNetworkA.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/services/RewardedVideo.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/services/AdsTesting.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/services/RewardedVideo.h"
 #include "game/services/ZantivAds.h"
 

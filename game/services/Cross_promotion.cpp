@@ -4,9 +4,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
-#include "engine/core/World.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/services/FacebookInterstitial.h"
 
-#include "engine/core/World.h"
 #include "engine/sdk/AdNetworkB.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/world/World.h"
 #include "game/services/ZantivAds.h"
 
 namespace game {

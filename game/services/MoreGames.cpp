@@ -2,7 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/services/OwnButton.h"
 
 namespace game {

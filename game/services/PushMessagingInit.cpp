@@ -1,8 +1,8 @@
 #include "game/services/PushMessagingInit.h"
 
-#include "engine/core/World.h"
 #include "engine/sdk/PushMessaging.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "engine/core/World.h"
 #include "engine/sdk/AdNetworkA.h"
 #include "engine/sdk/AdNetworkB.h"
 #include "engine/sdk/EngineAds.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/world/World.h"
 #include "game/state/GameConfiguration.h"
 #include "game/state/Wallet.h"
 

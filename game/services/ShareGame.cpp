@@ -3,9 +3,9 @@
 #include <ctime>
 
 #include "engine/app/Application.h"
-#include "engine/core/World.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/ShareSheet.h"
+#include "engine/world/World.h"
 #include "game/services/OwnButton.h"
 #include "game/services/RateUs.h"
 

@@ -1,9 +1,9 @@
 #include "game/services/ZantivAds.h"
 
-#include "engine/core/World.h"
 #include "engine/sdk/AdNetworkA.h"
 #include "engine/sdk/EngineAds.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/world/World.h"
 #include "game/services/FacebookInterstitial.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/state/GameConfiguration.h"
 
-#include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/world/World.h"
 
 namespace game {
 

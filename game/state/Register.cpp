@@ -1,5 +1,5 @@
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/state/GameConfiguration.h"
 
 namespace game {

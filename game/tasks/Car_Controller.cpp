@@ -1,9 +1,9 @@
 #include "game/tasks/Car_Controller.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/frontend/MainMenu.h"
 #include "game/gameplay/Game_Controller.h"
 #include "game/gameplay/Timer.h"

@@ -1,8 +1,8 @@
 #include "game/tasks/Child_Anim.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
+#include "engine/world/World.h"
 #include "game/tasks/HomeHelpers.h"
 
 namespace game {

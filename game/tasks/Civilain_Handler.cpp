@@ -1,9 +1,9 @@
 #include "game/tasks/Civilain_Handler.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/physics/Collider.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/gameplay/Game_Controller.h"
 #include "game/state/Activation.h"
 #include "game/tasks/Hand_objects.h"

@@ -1,7 +1,7 @@
 #include "game/tasks/ItemRotationScript.h"
 
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace game {
 

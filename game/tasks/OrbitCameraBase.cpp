@@ -5,8 +5,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/world/World.h"
 
 namespace game {
 

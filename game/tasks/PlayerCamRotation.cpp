@@ -1,9 +1,9 @@
 #include "game/tasks/PlayerCamRotation.h"
 
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/kits/ThirdPersonCamera.h"
+#include "engine/world/World.h"
 
 namespace game {
 

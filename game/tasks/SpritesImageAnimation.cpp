@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
+#include "engine/world/World.h"
 #include "game/tasks/HomeHelpers.h"
 
 namespace game {

@@ -9,10 +9,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
-#include "engine/core/World.h"
+#include "engine/core/Yaml.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/scene/Yaml.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/world/World.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +67,8 @@ void CheckTemplateFile(eng::World& world, const fs::path& f, std::ostream& out, 
   const std::string file = f.string();
   const std::string label = (f.parent_path() / (".check-" + f.filename().string())).string();
   const std::string text = "include: [" + f.filename().string() + "]\nobjects: []\n";
-  eng::SceneBuild b = eng::BuildSceneFromText(world, text, label);
+  eng::SceneBuild b =
+      eng::BuildSceneFromText(world, world.settings(), text, label, world.app().assetsFolder());
   if (b.ok) return;
   std::istringstream lines(b.error);
   for (std::string line; std::getline(lines, line);) {
@@ -137,7 +138,7 @@ int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& o
       CheckTemplateFile(world, f, out, errors);
       continue;
     }
-    eng::SceneBuild b = eng::BuildScene(world, file);
+    eng::SceneBuild b = eng::BuildScene(world, world.settings(), file, world.app().assetsFolder());
     if (!b.ok) Report(out, file, b.error, errors);
   }
   out << "checked " << files.size() << " file" << (files.size() == 1 ? "" : "s") << " in " << dir

@@ -6,8 +6,8 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/world/World.h"
 
 namespace runner {
 

@@ -9,8 +9,8 @@
 #include "engine/core/FieldSchema.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "engine/scene/Yaml.h"
+#include "engine/core/Yaml.h"
+#include "engine/world/World.h"
 
 namespace fs = std::filesystem;
 

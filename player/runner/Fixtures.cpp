@@ -4,12 +4,12 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/sdk/AdNetworkA.h"
 #include "engine/sdk/EngineAds.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/ShareSheet.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/world/World.h"
 
 namespace runner {
 

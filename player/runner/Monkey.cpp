@@ -18,11 +18,11 @@
 #include "engine/core/Codec.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "player/runner/WholeFile.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
+#include "engine/world/World.h"
 
 namespace runner {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Codec.h"
 #include "engine/core/Compat.h"
 #include "engine/core/Registry.h"
-#include "engine/scene/Yaml.h"
+#include "engine/core/Yaml.h"
 #include "player/runner/Steps.h"
 
 namespace runner {

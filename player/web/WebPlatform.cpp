@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "player/window/UiPainter.h"
 
 namespace web {

@@ -15,9 +15,9 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Shapes.h"
+#include "engine/world/World.h"
 #include "player/runner/FieldEdit.h"
 #include "player/window/UiPainter.h"
 

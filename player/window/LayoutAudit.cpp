@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "engine/app/Settings.h"
-#include "engine/core/World.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 
 namespace window {
 

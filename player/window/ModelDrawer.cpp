@@ -9,11 +9,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
 #include "engine/media/ModelLibrary.h"
 #include "engine/media/ModelRenderer.h"
 #include "engine/media/Pose.h"
+#include "engine/world/World.h"
 
 namespace window {
 
@@ -308,7 +308,6 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
       // What stands still out of view casts nothing either; what moves may cast into the view.
       if (!visible && (still || !r->castShadows)) continue;
       const std::vector<glm::mat4>& nodes = still ? gpu->rest : r->NodeMatrices();
-      const glm::vec4 tint = r->color;
       for (std::size_t n = 0; n < m.nodes.size(); ++n) {
         const eng::ModelTreeNode& node = m.nodes[n];
         if (node.mesh < 0) continue;
@@ -326,7 +325,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
         }
         for (int pi : gpu->meshPrimitives[static_cast<std::size_t>(node.mesh)]) {
           const Primitive& prim = gpu->primitives[static_cast<std::size_t>(pi)];
-          glm::vec4 color = tint;
+          glm::vec4 color = r->MaterialTint(prim.material);
           if (prim.material >= 0)
             color *= m.materials[static_cast<std::size_t>(prim.material)].baseColor;
           const float inst[20] = {model[0][0], model[0][1], model[0][2], model[0][3], model[1][0],

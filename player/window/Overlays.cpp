@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "engine/core/Event.h"
-#include "engine/core/World.h"
 #include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/ShareSheet.h"
+#include "engine/world/World.h"
 #include "player/window/Recorder.h"
 #include "player/window/SceneRenderer.h"
 

@@ -12,7 +12,7 @@
 #include <ostream>
 
 #include "engine/app/Application.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "player/runner/StepLine.h"
 #include "player/runner/WholeFile.h"
 #include "player/window/Synth.h"

@@ -5,10 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/World.h"
 #include "engine/kits/ArcadeVehicle.h"
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
+#include "engine/world/World.h"
 #include "player/window/SpriteArt.h"
 
 namespace window {

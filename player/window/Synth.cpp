@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/World.h"
 #include "engine/media/Media.h"
+#include "engine/world/World.h"
 
 namespace window {
 

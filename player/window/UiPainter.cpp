@@ -11,10 +11,10 @@
 #include <filesystem>
 
 #include "engine/app/Application.h"
-#include "engine/core/World.h"
 #include "engine/kits/CutscenePlayer.h"
 #include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "player/window/Icons.h"
 #include "player/window/UiPictures.h"
 

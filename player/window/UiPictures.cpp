@@ -1,8 +1,8 @@
 #include "player/window/UiPictures.h"
 
 #include "engine/app/Application.h"
-#include "engine/core/World.h"
 #include "engine/media/Picture.h"
+#include "engine/world/World.h"
 
 namespace window {
 

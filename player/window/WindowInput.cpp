@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "player/runner/StepLine.h"
 #include "player/window/Inspector.h"
 #include "player/window/Recorder.h"

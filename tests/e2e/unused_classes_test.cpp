@@ -8,7 +8,7 @@
 
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/scene/Yaml.h"
+#include "engine/core/Yaml.h"
 #include "game/registration.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/kits/BikeCamera.h"
 #include "engine/kits/BikeController.h"
@@ -15,6 +14,7 @@
 #include "engine/kits/ThirdPersonCamera.h"
 #include "engine/kits/TouchPad.h"
 #include "engine/kits/TrafficCar.h"
+#include "engine/world/World.h"
 #include "tests/support/KitWorld.h"
 #include "tests/support/Support.h"
 

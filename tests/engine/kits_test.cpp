@@ -8,7 +8,6 @@
 
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/kits/AxisButton.h"
 #include "engine/kits/BikeController.h"
@@ -21,6 +20,7 @@
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "tests/support/KitWorld.h"
 #include "tests/support/Support.h"
 

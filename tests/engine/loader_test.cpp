@@ -119,7 +119,7 @@ TEST_P(RefusedScene, NamesFileLineAndPlaceAndKeepsThePreviousScene) {
   t.Frames(1);
   t.Notes();
 
-  eng::SceneBuild b = eng::BuildSceneFromText(t.world, c.yaml, "bad.yaml");
+  eng::SceneBuild b = eng::BuildSceneFromText(t.world, t.world.settings(), c.yaml, "bad.yaml");
   EXPECT_FALSE(b.ok);
   EXPECT_TRUE(b.roots.empty());
   EXPECT_THAT(b.error, StartsWith("bad.yaml:"));

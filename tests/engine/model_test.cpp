@@ -363,3 +363,66 @@ objects:
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelInScene, MaterialColoursAreSetByNameInTheSceneAndAtRunTime) {
+  ModelScene t;
+  ASSERT_TRUE(t.Load("S", R"(
+objects:
+  - name: Kid
+    components:
+      - {type: ModelRenderer, model: assets/figure.glb, color: [0.5, 1, 1, 1], materialColors: {Skin: [1, 0.5, 0.25, 1], Hat: [0, 0, 0, 1]}}
+  - name: Plain
+    components: [{type: ModelRenderer, model: assets/figure.glb}]
+)"));
+  t.Frames(1);
+  auto& kid = *t.Obj("Kid").GetComponent<eng::ModelRenderer>();
+  // The entry multiplies the renderer's colour; a material without one keeps the colour alone.
+  EXPECT_EQ(kid.MaterialTint(0), glm::vec4(0.5f, 0.5f, 0.25f, 1.0f));
+  EXPECT_EQ(kid.MaterialTint(-1), glm::vec4(0.5f, 1, 1, 1));
+  EXPECT_TRUE(
+      support::LoggedError(t.world, "Kid: model 'assets/figure.glb' has no material 'Hat'"));
+
+  const eng::OpInfo* op = kid.classInfo()->FindOp("SetMaterialColor");
+  ASSERT_TRUE(op);
+  const eng::FieldInfo* field = kid.classInfo()->FindField("materialColors");
+  ASSERT_TRUE(field);
+  auto& plain = *t.Obj("Plain").GetComponent<eng::ModelRenderer>();
+  EXPECT_EQ(field->format(plain), "{}");
+  EXPECT_TRUE(field->read(plain).empty);  // so dumps of scenes without it stay as they were
+  struct Case {
+    const char* text;
+    const char* after;  // the field as dumps show it
+  };
+  const Case cases[] = {
+      {"Skin 0.2 0.4 0.6", R"({"Skin": [0.2, 0.4, 0.6, 1], "Hat": [0, 0, 0, 1]})"},
+      {"Skin 1 1 1 0.5", R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1]})"},
+      {"Blue Cloth 0 0 1",
+       R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
+      // Refused with a line, the field untouched.
+      {"Skin 0.2 0.4",
+       R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
+      {"1 2 3", R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
+      {"Skin red", R"({"Skin": [1, 1, 1, 0.5], "Hat": [0, 0, 0, 1], "Blue Cloth": [0, 0, 1, 1]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    op->call(kid, eng::Arg(std::string(c.text)));
+    EXPECT_EQ(field->format(kid), c.after);
+  }
+  EXPECT_TRUE(support::LoggedError(t.world, "Kid: ModelRenderer: SetMaterialColor 'Skin red': "));
+  EXPECT_TRUE(
+      support::LoggedError(t.world, "Kid: model 'assets/figure.glb' has no material 'Blue Cloth'"));
+  EXPECT_EQ(kid.MaterialTint(0), glm::vec4(0.5f, 1, 1, 0.5f));
+
+  for (const char* bad : {"materialColors: [1, 2]", "materialColors: {Skin: [1, 2]}",
+                          "materialColors: {Skin: [1, 1, 1, 1], Skin: [0, 0, 0, 1]}"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(t.Load("Bad", std::string("objects: [{name: A, components: [{type: "
+                                           "ModelRenderer, model: assets/figure.glb, ") +
+                                   bad + "}]}]"));
+  }
+}
+
+}  // namespace

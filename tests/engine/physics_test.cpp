@@ -120,7 +120,7 @@ TEST(Physics, DisablingAColliderOrDeactivatingItsObjectRaisesNoLeave) {
     }
     t.Steps(3);
     EXPECT_THAT(t.Notes("Zone"), IsEmpty()) << "deactivate " << deactivate;
-    EXPECT_EQ(t.world.physics().pairCount(), 0u);
+    EXPECT_EQ(t.world.Cache<eng::Physics>().pairCount(), 0u);
     // Coming back inside is a fresh enter.
     if (deactivate) {
       t.Obj("Ball").SetActive(true);

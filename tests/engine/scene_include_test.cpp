@@ -167,7 +167,7 @@ TEST_P(RefusedInclude, NamesEveryFileAndLine) {
   std::string scene;
   for (auto& [name, text] : c.files) scene = t.dir.Write(name, text);
   const std::string dir = std::filesystem::path(scene).parent_path().string();
-  eng::SceneBuild b = eng::BuildScene(t.world, scene);
+  eng::SceneBuild b = eng::BuildScene(t.world, t.world.settings(), scene);
   EXPECT_FALSE(b.ok);
   EXPECT_TRUE(b.roots.empty());
   EXPECT_THAT(b.error, StartsWith(scene + ":"));
@@ -187,8 +187,8 @@ TEST(SceneInclude, NestingDeeperThanTheLimitIsRefused) {
     t.dir.Write("f" + std::to_string(i) + ".yaml",
                 "include: f" + std::to_string(i + 1) + ".yaml\n");
   t.dir.Write("f20.yaml", "templates: {}\n");
-  eng::SceneBuild b =
-      eng::BuildScene(t.world, t.dir.Write("scene.yaml", "include: f0.yaml\nobjects: []\n"));
+  eng::SceneBuild b = eng::BuildScene(t.world, t.world.settings(),
+                                      t.dir.Write("scene.yaml", "include: f0.yaml\nobjects: []\n"));
   EXPECT_THAT(b.error, HasSubstr("includes nested more than 16 deep"));
   // A file reached along two roads is read once, not refused.
   t.dir.Write("left.yaml", "include: shared.yaml\n");
@@ -204,7 +204,7 @@ TEST(SceneInclude, ExpansionLimitsCountIncludedTemplates) {
               "templates:\n  Cell: {name: C, components: [{type: Probe}]}\n"
               "  Row: {name: R, children: [{template: Cell, repeat: 10000}]}\n");
   eng::SceneBuild b = eng::BuildScene(
-      t.world,
+      t.world, t.world.settings(),
       t.dir.Write("scene.yaml", "include: rows.yaml\nobjects: [{template: Row, repeat: 10000}]\n"));
   EXPECT_THAT(b.error, HasSubstr("more than 200000 objects in one scene"));
 }

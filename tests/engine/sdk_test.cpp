@@ -6,11 +6,11 @@
 #include "engine/app/Settings.h"
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/sdk/AdNetworkA.h"
 #include "engine/sdk/AdNetworkB.h"
 #include "engine/sdk/EngineAds.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/world/World.h"
 #include "tests/support/Support.h"
 
 namespace {

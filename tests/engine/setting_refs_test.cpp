@@ -160,7 +160,7 @@ TEST_P(SettingRef, ReadsTheSettingAsIfWrittenInTheField) {
           ? c.scene
           : "objects:\n  - name: A\n    components:\n      - type: Priced\n        " + c.scene +
                 "\n";
-  eng::SceneBuild b = eng::BuildSceneFromText(t.world, scene, "refs.yaml");
+  eng::SceneBuild b = eng::BuildSceneFromText(t.world, t.world.settings(), scene, "refs.yaml");
   if (c.expect.front() == ':') {
     EXPECT_FALSE(b.ok);
     EXPECT_TRUE(b.roots.empty());
@@ -196,7 +196,7 @@ TEST(SettingRefs, EachLoadReadsTheSettingsOfTheMoment) {
 TEST(SettingRefs, TextBroughtInIsBounded) {
   World t;
   t.world.settings().Set("long", std::string(1 << 20, 'x'));
-  eng::SceneBuild b = eng::BuildSceneFromText(t.world,
+  eng::SceneBuild b = eng::BuildSceneFromText(t.world, t.world.settings(),
                                               "templates:\n  Row:\n    name: R\n    components: "
                                               "[{type: Priced, text: \"${setting:long}\"}]\n"
                                               "objects:\n  - {template: Row, repeat: 100}\n",
@@ -216,9 +216,11 @@ TEST(SettingRefs, ValuesBroughtInAreBoundedEvenWhenEmpty) {
       "templates:\n  Row:\n    name: R\n    components: "
       "[{type: Priced, names: \"${setting:empty}\"}]\n"
       "objects:\n  - {template: Row, repeat: ";
-  eng::SceneBuild few = eng::BuildSceneFromText(t.world, scene + "3}\n", "few.yaml");
+  eng::SceneBuild few =
+      eng::BuildSceneFromText(t.world, t.world.settings(), scene + "3}\n", "few.yaml");
   EXPECT_TRUE(few.ok) << few.error;
-  eng::SceneBuild many = eng::BuildSceneFromText(t.world, scene + "30}\n", "many.yaml");
+  eng::SceneBuild many =
+      eng::BuildSceneFromText(t.world, t.world.settings(), scene + "30}\n", "many.yaml");
   EXPECT_FALSE(many.ok);
   EXPECT_THAT(many.error, StartsWith("many.yaml:"));
   EXPECT_THAT(many.error, HasSubstr("settings bring more than 2000000 values into this scene"));

@@ -8,11 +8,11 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
+#include "engine/core/Yaml.h"
 #include "engine/media/Media.h"
-#include "engine/scene/Yaml.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "tests/support/Support.h"
 
 namespace {

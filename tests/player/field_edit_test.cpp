@@ -9,9 +9,9 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "player/runner/Fixtures.h"
 #include "player/runner/Runner.h"
 #include "tests/support/Support.h"

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/gameplay/Game_Controller.h"
 #include "player/runner/FileWatch.h"
 #include "player/runner/Runner.h"

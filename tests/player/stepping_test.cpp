@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "player/runner/Runner.h"
 
 using testing::HasSubstr;

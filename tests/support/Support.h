@@ -9,8 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/world/World.h"
 
 namespace support {
 

@@ -14,7 +14,7 @@
 
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Support.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "player/runner/Runner.h"
 #include "player/window/LayoutAudit.h"
 

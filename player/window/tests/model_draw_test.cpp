@@ -1,5 +1,6 @@
 // Models in the window, rendered offscreen: a skinned figure walking (posed on the GPU, with
-// shadows at quality 3), a textured sign and a field of repeated doors drawn in batches.
+// shadows at quality 3) in a colour given to its material by name, a textured sign and a field of
+// repeated doors drawn in batches.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,7 +57,7 @@ objects:
     scale: [1.2, 1.2, 1.2]
     components:
       - {type: Animator, controller: Assets/Walker}
-      - {type: ModelRenderer, model: assets/figure.glb}
+      - {type: ModelRenderer, model: assets/figure.glb, materialColors: {Skin: [1, 0, 1, 1]}}
   - name: Sign
     position: [1.2, 1.2, 0]
     rotation: [0, 180, 0]
@@ -96,6 +97,14 @@ objects:
     }
   EXPECT_GT(red, 200);
   EXPECT_GT(white, 200);
+  // The figure's skin material is drawn in the colour the renderer gives it by name.
+  int magenta = 0;
+  for (int y = 0; y < a.h; y += 2)
+    for (int x = 0; x < a.w / 2; x += 2) {
+      const unsigned char* p = a.at(x, y);
+      magenta += p[0] > 100 && p[1] < 40 && p[2] > 60;
+    }
+  EXPECT_GT(magenta, 100);
   // The figure's legs move between the two frames: skinning follows the clip.
   long changed = 0;
   for (int y = a.h / 3; y < a.h; ++y)

@@ -11,11 +11,11 @@
 
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/kits/Kits.h"
 #include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/frontend/Character_Selection.h"
 #include "game/frontend/LevelSelectionHandler.h"
 #include "game/frontend/MainMenu.h"

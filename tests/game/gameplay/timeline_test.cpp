@@ -9,10 +9,10 @@
 
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/kits/CutscenePlayer.h"
 #include "engine/kits/Kits.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/gameplay/MyTimeLineController.h"
 #include "game/gameplay/Timer.h"
 #include "game/registration.h"

@@ -9,9 +9,9 @@
 
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
 #include "engine/kits/Kits.h"
 #include "engine/ui/Ui.h"
+#include "engine/world/World.h"
 #include "game/frontend/LevelSelectionHandler.h"
 #include "game/frontend/MainMenu.h"
 #include "game/gameplay/Game_Controller.h"

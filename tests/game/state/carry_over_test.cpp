@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "engine/classes/EngineClasses.h"
-#include "engine/core/World.h"
-#include "engine/scene/Yaml.h"
+#include "engine/core/Yaml.h"
+#include "engine/world/World.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
 #include "tests/support/Support.h"

@@ -1,6 +1,6 @@
 // Built on libyaml's event parser: it keeps its own explicit stacks (no recursion), and the tree
 // is made here one event at a time, so every limit is checked before the memory is spent.
-#include "engine/scene/Yaml.h"
+#include "engine/core/Yaml.h"
 
 #include <yaml.h>
 

@@ -1,56 +1,31 @@
-#include "engine/core/World.h"
+#include "engine/core/SceneTree.h"
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
-#include "engine/app/Settings.h"
-#include "engine/core/SceneSwitch.h"
 #include "engine/core/Scheduler.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace eng {
 
-namespace {
-// 20 s of game time per frame at the default step; beyond that the frame would never end.
-constexpr int kMaxPhysicsStepsPerFrame = 1000;
-}  // namespace
+SceneTree::SceneTree(Registry& registry, World& world)
+    : registry_(registry), world_(world), scheduler_(std::make_unique<Scheduler>(log_, time_)) {}
 
-World::World(Registry& registry, std::unique_ptr<KeyValueStore> store)
-    : registry_(registry),
-      store_(std::move(store)),
-      settings_(std::make_unique<Settings>()),
-      physics_(std::make_unique<Physics>(*this)),
-      input_(std::make_unique<Input>()),
-      app_(std::make_unique<Application>(log_, *settings_)),
-      scheduler_(std::make_unique<Scheduler>(log_, time_)),
-      scenes_(std::make_unique<SceneSwitch>(*this)) {
-  if (!store_) store_ = std::make_unique<KeyValueStore>(":memory:");
-  registry_.WorldMade(*this);
-}
+SceneTree::~SceneTree() = default;
 
-World::~World() {
-  // Tear down without running game hooks: the run is over.
+void SceneTree::Teardown() {
+  // Without running game hooks: the run is over.
   log_.SetSink({});
   scheduler_.reset();
   roots_.clear();
   survivors_.clear();
-  registry_.WorldGone(*this);
 }
 
-ObjectPtr World::MakeObject(const std::string& name) {
+ObjectPtr SceneTree::MakeObject(const std::string& name) {
   void* memory = pool_.Allocate(sizeof(SceneObject));
   return ObjectPtr(new (memory) SceneObject(*this, name),
                    PoolDelete<SceneObject>{&pool_, sizeof(SceneObject)});
 }
 
-bool World::quitRequested() const {
-  return quitRequested_ || app_->quitRequested();
-}
-
-void World::Walk(SceneObject& root, const std::function<bool(SceneObject&)>& visit) {
+void SceneTree::Walk(SceneObject& root, const std::function<bool(SceneObject&)>& visit) {
   std::vector<SceneObject*> stack{&root};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -64,7 +39,7 @@ void World::Walk(SceneObject& root, const std::function<bool(SceneObject&)>& vis
 // ---------------------------------------------------------------------------------------------
 // Objects
 
-SceneObject& World::CreateObject(const std::string& name, SceneObject* parent) {
+SceneObject& SceneTree::CreateObject(const std::string& name, SceneObject* parent) {
   ObjectPtr obj = MakeObject(name);
   SceneObject& ref = *obj;
   if (parent) {
@@ -79,14 +54,14 @@ SceneObject& World::CreateObject(const std::string& name, SceneObject* parent) {
   return ref;
 }
 
-void World::AttachRoot(ObjectPtr root) {
+void SceneTree::AttachRoot(ObjectPtr root) {
   ++structureVersion_;
   root->parent_ = nullptr;
   root->attached_ = true;
   (root->persistent_ ? survivors_ : roots_).push_back(std::move(root));
 }
 
-ObjectPtr World::DetachFromParent(SceneObject& o) {
+ObjectPtr SceneTree::DetachFromParent(SceneObject& o) {
   ++structureVersion_;
   auto& list = o.parent_ ? o.parent_->children_ : (o.persistent_ ? survivors_ : roots_);
   for (auto it = list.begin(); it != list.end(); ++it)
@@ -98,7 +73,7 @@ ObjectPtr World::DetachFromParent(SceneObject& o) {
   return nullptr;
 }
 
-void World::MarkSurvivesSceneLoads(SceneObject& object) {
+void SceneTree::MarkSurvivesSceneLoads(SceneObject& object) {
   SceneObject* root = &object;
   while (root->parent_) root = root->parent_;
   if (root->persistent_ || !root->attached_) return;
@@ -111,7 +86,7 @@ void World::MarkSurvivesSceneLoads(SceneObject& object) {
   survivors_.push_back(std::move(self));
 }
 
-void World::Destroy(SceneObject& object, double delay) {
+void SceneTree::Destroy(SceneObject& object, double delay) {
   if (delay > 0) {
     delayedDestroys_.push_back({time_.time + delay, nextDestroySeq_++, object.handle()});
     return;
@@ -121,7 +96,7 @@ void World::Destroy(SceneObject& object, double delay) {
   destroyQueue_.push_back(&object);
 }
 
-void World::Destroy(Component& c) {
+void SceneTree::Destroy(Component& c) {
   if (c.destroyQueued_) return;
   c.destroyQueued_ = true;
   componentDestroyQueue_.push_back(&c);
@@ -130,7 +105,7 @@ void World::Destroy(Component& c) {
 // ---------------------------------------------------------------------------------------------
 // Activation
 
-void World::PropagateActive(SceneObject& o) {
+void SceneTree::PropagateActive(SceneObject& o) {
   bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
   bool now = o.attached_ && o.activeSelf_ && parentActive;
   if (now == o.activeInHierarchy_) return;
@@ -140,7 +115,7 @@ void World::PropagateActive(SceneObject& o) {
 }
 
 // First every flag of the subtree, so the hooks that follow see the whole subtree as it now is.
-void World::MarkActive(SceneObject& o, bool now, std::vector<SceneObject*>& changed) {
+void SceneTree::MarkActive(SceneObject& o, bool now, std::vector<SceneObject*>& changed) {
   Walk(o, [&](SceneObject& n) {
     if ((&n != &o && !n.activeSelf_) || n.activeInHierarchy_ == now) return false;
     n.activeInHierarchy_ = now;
@@ -149,7 +124,7 @@ void World::MarkActive(SceneObject& o, bool now, std::vector<SceneObject*>& chan
   });
 }
 
-void World::RunActivationHooks(const std::vector<SceneObject*>& changed, bool now) {
+void SceneTree::RunActivationHooks(const std::vector<SceneObject*>& changed, bool now) {
   for (SceneObject* n : changed) {
     if (n->activeInHierarchy_ != now) continue;  // changed again by a hook
     if (now) {
@@ -160,7 +135,7 @@ void World::RunActivationHooks(const std::vector<SceneObject*>& changed, bool no
   }
 }
 
-void World::Wake(SceneObject& o) {
+void SceneTree::Wake(SceneObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
     if (!o.activeInHierarchy_) return;
@@ -173,7 +148,7 @@ void World::Wake(SceneObject& o) {
   }
 }
 
-void World::Deactivated(SceneObject& o) {
+void SceneTree::Deactivated(SceneObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
     scheduler_->StopAllOf(*c);
@@ -181,7 +156,7 @@ void World::Deactivated(SceneObject& o) {
   }
 }
 
-void World::ComponentAdded(Component& c) {
+void SceneTree::ComponentAdded(Component& c) {
   ++structureVersion_;
   if (!c.object_->activeInHierarchy_) return;
   c.woken_ = true;
@@ -190,7 +165,7 @@ void World::ComponentAdded(Component& c) {
     SetLive(c, true);
 }
 
-void World::ComponentEnabledChanged(Component& c) {
+void SceneTree::ComponentEnabledChanged(Component& c) {
   SceneObject& o = *c.object_;
   if (!o.activeInHierarchy_ || c.destroyQueued_) return;
   if (c.enabled_ && !c.live_) {
@@ -204,7 +179,7 @@ void World::ComponentEnabledChanged(Component& c) {
   }
 }
 
-void World::SetLive(Component& c, bool live) {
+void SceneTree::SetLive(Component& c, bool live) {
   c.live_ = live;
   // Only started components sit in the per-frame lists, so the passes need no check.
   for (int l = 0; l < kFrameLists; ++l)
@@ -226,24 +201,24 @@ void World::SetLive(Component& c, bool live) {
   }
 }
 
-void World::ListAdd(FrameList l, Component& c) {
+void SceneTree::ListAdd(FrameList l, Component& c) {
   if (c.slots_[l] >= 0) return;
   c.slots_[l] = static_cast<int>(lists_[l].size());
   lists_[l].push_back(&c);
 }
 
-void World::ListRemove(FrameList l, Component& c) {
+void SceneTree::ListRemove(FrameList l, Component& c) {
   if (c.slots_[l] < 0) return;
   lists_[l][c.slots_[l]] = nullptr;
   c.slots_[l] = -1;
   listHoles_ = true;
 }
 
-void World::ListRemoveAll(Component& c) {
+void SceneTree::ListRemoveAll(Component& c) {
   for (int l = 0; l < kFrameLists; ++l) ListRemove(FrameList(l), c);
 }
 
-void World::CompactLists() {
+void SceneTree::CompactLists() {
   if (!listHoles_) return;
   listHoles_ = false;
   for (int l = 0; l < kFrameLists; ++l) {
@@ -262,8 +237,8 @@ void World::CompactLists() {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-void World::ForEachIn(const std::vector<ObjectPtr>& list, bool activeOnly,
-                      const std::function<void(SceneObject&)>& fn) const {
+void SceneTree::ForEachIn(const std::vector<ObjectPtr>& list, bool activeOnly,
+                          const std::function<void(SceneObject&)>& fn) const {
   for (std::size_t i = 0; i < list.size(); ++i)
     Walk(*list[i], [&](SceneObject& o) {
       if (activeOnly && !o.activeInHierarchy_) return false;
@@ -272,17 +247,17 @@ void World::ForEachIn(const std::vector<ObjectPtr>& list, bool activeOnly,
     });
 }
 
-void World::ForEachActive(const std::function<void(SceneObject&)>& fn) const {
+void SceneTree::ForEachActive(const std::function<void(SceneObject&)>& fn) const {
   ForEachIn(roots_, true, fn);
   ForEachIn(survivors_, true, fn);
 }
 
-void World::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
+void SceneTree::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
   ForEachIn(roots_, false, fn);
   ForEachIn(survivors_, false, fn);
 }
 
-SceneObject* World::Find(std::string_view nameOrPath) const {
+SceneObject* SceneTree::Find(std::string_view nameOrPath) const {
   if (nameOrPath.empty()) return nullptr;
   if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
   auto slash = nameOrPath.find('/');
@@ -298,13 +273,13 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
   return FindPath(nameOrPath, true);
 }
 
-SceneObject* World::FindPath(std::string_view path, bool activeOnly) const {
+SceneObject* SceneTree::FindPath(std::string_view path, bool activeOnly) const {
   if (SceneObject* o = FindIn(roots_, path, activeOnly)) return o;
   return FindIn(survivors_, path, activeOnly);
 }
 
-SceneObject* World::FindIn(const std::vector<ObjectPtr>& list, std::string_view path,
-                           bool activeOnly) {
+SceneObject* SceneTree::FindIn(const std::vector<ObjectPtr>& list, std::string_view path,
+                               bool activeOnly) {
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   if (path.empty()) return nullptr;
   const auto cut = path.find('/');
@@ -317,7 +292,7 @@ SceneObject* World::FindIn(const std::vector<ObjectPtr>& list, std::string_view 
   return nullptr;
 }
 
-SceneObject* World::FindWithTag(std::string_view tag) const {
+SceneObject* SceneTree::FindWithTag(std::string_view tag) const {
   SceneObject* found = nullptr;
   ForEachActive([&](SceneObject& o) {
     if (!found && o.tag_ == tag) found = &o;
@@ -325,7 +300,7 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
   return found;
 }
 
-std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> SceneTree::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   ForEachActive([&](SceneObject& o) {
     if (o.tag_ == tag) out.push_back(&o);
@@ -334,38 +309,15 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The frame: its phases are numbered as in docs/runtime.md.
-
-void World::RunFrame(double realStep) {
-  if (realStep < 0) realStep = 0;
-  ++time_.frameCount;  // (1) time
-  time_.unscaledDeltaTime = realStep;
-  time_.deltaTime = realStep * time_.timeScale;
-  time_.unscaledTime += realStep;
-  time_.time += time_.deltaTime;
-  store_->BeginFrame();  // the frame's writes land together, at its end
-
-  RunStarts();                                             // (2) pending starts
-  RunPhysics();                                            // (3) physics steps and overlap events
-  input_->BeginFrame();                                    // (4) input edges of this frame
-  RunFrameList(kUpdates, &Component::OnUpdate);            // (5) per-frame updates
-  scheduler_->RunDue();                                    // (6) timed calls and resumed routines
-  RunFrameList(kAfterUpdates, &Component::OnAfterUpdate);  // (7) after-updates
-  // (8) drawing happens outside, between RunFrame calls, from the state left here.
-  scheduler_->RunEndOfFrame();  // (9) end-of-frame waits
-  RunDestruction();             // (10) destruction, then any scene switch
-  scenes_->RunPending();
-  CompactLists();
-  store_->EndFrame();  // (10) commit the frame's writes before it is drawn
-}
+// The frame's passes over the tree (the world orders them)
 
 // Entries added during the pass wait for the next one; removed ones leave holes that are skipped.
-void World::RunFrameList(FrameList list, void (Component::*hook)()) {
+void SceneTree::RunFrameList(FrameList list, void (Component::*hook)()) {
   for (std::size_t i = 0, n = lists_[list].size(); i < n; ++i)
     if (Component* c = lists_[list][i]) (c->*hook)();
 }
 
-void World::RunStarts() {
+void SceneTree::RunStarts() {
   while (!pendingStarts_.empty()) {
     std::vector<Component*> batch;
     batch.swap(pendingStarts_);
@@ -382,28 +334,10 @@ void World::RunStarts() {
   }
 }
 
-void World::RunPhysics() {
-  time_.physicsAccumulator += time_.deltaTime;
-  for (int steps = 0; time_.physicsAccumulator + kTimeTolerance >= time_.fixedDeltaTime; ++steps) {
-    if (steps == kMaxPhysicsStepsPerFrame) {
-      if (!physicsBehindLogged_)
-        log_.Info("Physics fell behind: more than " + std::to_string(kMaxPhysicsStepsPerFrame) +
-                  " steps in one frame; the rest is dropped");
-      physicsBehindLogged_ = true;
-      time_.physicsAccumulator = 0;
-      break;
-    }
-    time_.physicsAccumulator -= time_.fixedDeltaTime;
-    RunFrameList(kSteps, &Component::OnStep);
-    physics_->Step();
-  }
-  if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Routines and timed calls (kept by the scheduler)
 
-bool World::StartRoutine(Component& owner, Routine routine, const std::string& name) {
+bool SceneTree::StartRoutine(Component& owner, Routine routine, const std::string& name) {
   if (!routine) return false;
   if (!owner.object_->activeInHierarchy_ || owner.destroyQueued_) {
     log_.Info("Routine '" + name + "' not started: object '" + owner.object_->name() +
@@ -414,15 +348,15 @@ bool World::StartRoutine(Component& owner, Routine routine, const std::string& n
   return true;
 }
 
-void World::StopRoutine(Component& owner, const std::string& name) {
+void SceneTree::StopRoutine(Component& owner, const std::string& name) {
   scheduler_->StopRoutine(owner, name);
 }
 
-void World::StopAllRoutines(Component& owner) {
+void SceneTree::StopAllRoutines(Component& owner) {
   scheduler_->StopAllRoutines(owner);
 }
 
-void World::Invoke(Component& owner, const std::string& opName, double delay, double rate) {
+void SceneTree::Invoke(Component& owner, const std::string& opName, double delay, double rate) {
   const OpInfo* op = owner.info_ ? owner.info_->FindOp(opName) : nullptr;
   if (!op || op->arg != ArgKind::None) {
     log_.Error("no operation '" + opName + "' without argument on " + owner.typeName());
@@ -432,22 +366,22 @@ void World::Invoke(Component& owner, const std::string& opName, double delay, do
   scheduler_->Invoke(owner, *op, delay, rate);
 }
 
-void World::CancelInvoke(Component& owner, const std::string& op) {
+void SceneTree::CancelInvoke(Component& owner, const std::string& op) {
   scheduler_->CancelInvoke(owner, op);
 }
 
-bool World::IsInvoking(const Component& owner, const std::string& op) const {
+bool SceneTree::IsInvoking(const Component& owner, const std::string& op) const {
   return scheduler_->IsInvoking(owner, op);
 }
 
-std::size_t World::pendingScheduled() const {
+std::size_t SceneTree::pendingScheduled() const {
   return scheduler_->pending();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Destruction
 
-void World::RunDestruction() {
+void SceneTree::RunDestruction() {
   for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
     if (it->time <= time_.time + kTimeTolerance) {
       if (SceneObject* o = it->target.get()) Destroy(*o);
@@ -468,7 +402,7 @@ void World::RunDestruction() {
   }
 }
 
-void World::DestroyComponentNow(Component& c) {
+void SceneTree::DestroyComponentNow(Component& c) {
   ++structureVersion_;
   SceneObject& o = *c.object_;
   scheduler_->StopAllOf(c);
@@ -486,7 +420,7 @@ void World::DestroyComponentNow(Component& c) {
     }
 }
 
-void World::DestroyNow(SceneObject& o) {
+void SceneTree::DestroyNow(SceneObject& o) {
   ++structureVersion_;
   // Leave the hierarchy first, so the disables see the object as inactive.
   if (o.activeInHierarchy_) {
@@ -535,46 +469,9 @@ void World::DestroyNow(SceneObject& o) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Scenes (the switch decides what loads and when; the world swaps the objects)
+// Scenes (the world's scene switch decides what loads and when; the tree swaps the objects)
 
-void World::SetBuildList(std::vector<std::pair<std::string, std::string>> nameAndFile) {
-  scenes_->SetBuildList(std::move(nameAndFile));
-}
-const std::vector<std::pair<std::string, std::string>>& World::buildList() const {
-  return scenes_->buildList();
-}
-int World::BuildIndexOf(const std::string& name) const {
-  return scenes_->BuildIndexOf(name);
-}
-int World::BuildIndexOfFile(const std::string& path) const {
-  return scenes_->BuildIndexOfFile(path);
-}
-void World::LoadScene(const std::string& name) {
-  scenes_->Load(name);
-}
-void World::LoadScene(int buildIndex) {
-  scenes_->Load(buildIndex);
-}
-void World::LoadSceneFile(const std::string& path) {
-  scenes_->LoadFile(path);
-}
-std::shared_ptr<AsyncLoad> World::LoadSceneAsync(const std::string& name) {
-  return scenes_->LoadAsync(name);
-}
-bool World::LoadSceneNow(const std::string& nameOrPath) {
-  return scenes_->LoadNow(nameOrPath);
-}
-const std::string& World::activeSceneName() const {
-  return scenes_->activeName();
-}
-int World::activeSceneIndex() const {
-  return scenes_->activeIndex();
-}
-const std::string& World::activeSceneFile() const {
-  return scenes_->activeFile();
-}
-
-void World::ClearScene() {
+void SceneTree::ClearScene() {
   // Outside a frame (start-up, tests) queued destructions may still point into the old scene.
   RunDestruction();
   // The old scene's objects are disabled and destroyed; survivors stay.
@@ -584,7 +481,7 @@ void World::ClearScene() {
     if (SceneObject* o = h.get()) DestroyNow(*o);
 }
 
-void World::EnterScene(std::vector<ObjectPtr> roots) {
+void SceneTree::EnterScene(std::vector<ObjectPtr> roots) {
   std::vector<SceneObject*> added;
   for (auto& r : roots) {
     added.push_back(r.get());

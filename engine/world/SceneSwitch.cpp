@@ -1,9 +1,10 @@
-#include "engine/core/SceneSwitch.h"
+#include "engine/world/SceneSwitch.h"
 
 #include <filesystem>
 
-#include "engine/core/World.h"
+#include "engine/app/Application.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/world/World.h"
 
 namespace eng {
 
@@ -73,7 +74,8 @@ std::shared_ptr<AsyncLoad> SceneSwitch::LoadAsync(const std::string& name) {
     return op;
   }
   // Built now, so a broken file is reported when the load is asked for, not when it activates.
-  auto built = std::make_shared<SceneBuild>(BuildScene(world_, FileOf(name)));
+  auto built = std::make_shared<SceneBuild>(
+      BuildScene(world_, world_.settings(), FileOf(name), world_.app().assetsFolder()));
   if (!built->ok) {
     world_.log().Error(built->error);
     op->isDone = true;
@@ -108,7 +110,7 @@ bool SceneSwitch::Switch(const std::string& nameOrPath, SceneBuild* prebuilt) {
   if (index < 0) index = BuildIndexOfFile(nameOrPath);
   std::string file = index >= 0 ? buildList_[static_cast<std::size_t>(index)].second : nameOrPath;
   SceneBuild fresh;
-  if (!prebuilt) fresh = BuildScene(world_, file);
+  if (!prebuilt) fresh = BuildScene(world_, world_.settings(), file, world_.app().assetsFolder());
   SceneBuild& built = prebuilt ? *prebuilt : fresh;
   if (!built.ok) {
     world_.log().Error(built.error);
