@@ -1,9 +1,8 @@
 """The one palette of the game (docs/art.md). Colours are written as sRGB hex, the way they are
-picked. glTF's base colour is linear, but the runtime's renderer lights and shows colours as they
-are, with no conversion to the screen's sRGB (the scenes' own colours are written that way), so
-the kit hands over the picked values themselves: set LINEAR to True once the renderer converts."""
+picked. glTF's base colour is linear and the renderer lights in linear light and encodes the
+result for the screen, so the kit hands over the picked values converted to linear (LINEAR)."""
 
-LINEAR = False
+LINEAR = True
 
 COLOURS = {
     # skin tones

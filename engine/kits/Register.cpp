@@ -9,6 +9,7 @@
 #include "engine/kits/Kits.h"
 #include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/kits/NavigationTarget.h"
+#include "engine/kits/RollingWheels.h"
 #include "engine/kits/ThirdPersonCamera.h"
 #include "engine/kits/Timeline.h"
 #include "engine/kits/TouchPad.h"
@@ -66,6 +67,8 @@ void RegisterKitClasses(Registry& reg) {
       .Field("lookHeight", &ThirdPersonCamera::lookHeight)
       .Field("followSpeed", &ThirdPersonCamera::followSpeed)
       .Range(0.0, 1000.0)
+      .Field("yaw", &ThirdPersonCamera::yaw)
+      .Field("snap", &ThirdPersonCamera::snap)
       .Op("SetTarget", &ThirdPersonCamera::SetTarget)
       .Static("verticalLookOffset", &ThirdPersonCamera::verticalLookOffset);
   reg.Class<TouchPad>("TouchPad")
@@ -83,6 +86,11 @@ void RegisterKitClasses(Registry& reg) {
       .Field("next", &TrafficCar::next)
       .IndexInto("waypoints")
       .Field("arrived", &TrafficCar::arrived);
+  reg.Class<RollingWheels>("RollingWheels")
+      .Field("wheels", &RollingWheels::wheels)
+      .Field("radius", &RollingWheels::radius)
+      .Range(0.001, 100.0)
+      .Field("rolled", &RollingWheels::rolled);
   reg.Class<CarController, ArcadeVehicle>("CarController");
   reg.Class<HelicopterController, ArcadeVehicle>("HelicopterController")
       .Field("liftSpeed", &HelicopterController::liftSpeed)

@@ -171,6 +171,9 @@ class Camera : public Component {
   float depth = 0.0f;         // the enabled camera of highest depth draws the world
   float fieldOfView = 60.0f;  // vertical, degrees
   glm::vec4 background{0.19f, 0.3f, 0.47f, 1.0f};
+  // The window may draw from its chase view behind what the player controls; false keeps this
+  // camera's own pose, for a view set up to frame a task.
+  bool chaseView = true;
 };
 
 // The camera that draws: enabled, on an object active in the hierarchy, of the highest depth;

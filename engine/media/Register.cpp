@@ -1,4 +1,5 @@
 #include "engine/core/Registry.h"
+#include "engine/media/AnimatorLink.h"
 #include "engine/media/Media.h"
 #include "engine/media/ModelRenderer.h"
 
@@ -19,6 +20,10 @@ void RegisterMediaClasses(Registry& reg) {
       .Op("Play", &Animator::Play)
       .Op("SetTrigger", &Animator::SetTrigger)
       .Op("ResetTrigger", &Animator::ResetTrigger);
+  reg.Class<AnimatorLink>("AnimatorLink")
+      .Field("target", &AnimatorLink::target)
+      .Field("bools", &AnimatorLink::bools)
+      .Field("gate", &AnimatorLink::gate);
   reg.Class<AnimatorController>("AnimatorController").Field("layers", &AnimatorController::layers);
   reg.Class<LegacyAnimation>("LegacyAnimation")
       .Field("clips", &LegacyAnimation::clips)
@@ -51,7 +56,8 @@ void RegisterMediaClasses(Registry& reg) {
   reg.Class<Camera>("Camera")
       .Field("depth", &Camera::depth)
       .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("background", &Camera::background);
+      .Field("background", &Camera::background)
+      .Field("chaseView", &Camera::chaseView);
 }
 
 }  // namespace eng

@@ -11,7 +11,7 @@ int FrameClock::Due(double elapsed) {
   // A display frame measured a little off a whole number of steps is that number: without
   // this, a 60 Hz display's jitter around the 1/60 s step alternates frames of 0 and 2 steps.
   const double steps = elapsed / step_, whole = std::round(steps);
-  if (whole >= 1.0 && std::abs(steps - whole) < 0.05) elapsed = whole * step_;
+  if (!selfPaced_ && whole >= 1.0 && std::abs(steps - whole) < 0.05) elapsed = whole * step_;
   owed_ += elapsed;
   const int cap = std::max(1, static_cast<int>(kMaxCatchUp / step_));
   int due = static_cast<int>(std::floor(owed_ / step_ + 1e-9));

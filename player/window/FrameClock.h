@@ -20,10 +20,15 @@ class FrameClock {
   // Real seconds until the next step is due (for a loop that sleeps instead of waiting for the
   // display).
   double UntilNext() const { return step_ - owed_; }
+  // For such a loop: its frames end on the steps by its own wait, so there is no display jitter
+  // to round away, and rounding would drop how late the wait returned, shifting every later
+  // step by it; all the time is owed instead, and the next wait makes it up.
+  void SetSelfPaced(bool on) { selfPaced_ = on; }
 
  private:
   double step_;
   double owed_ = 0.0;  // real time not yet simulated, below one step after each call
+  bool selfPaced_ = false;
 };
 
 }  // namespace window

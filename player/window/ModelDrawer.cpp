@@ -14,6 +14,7 @@
 #include "engine/media/ModelRenderer.h"
 #include "engine/media/Pose.h"
 #include "engine/world/World.h"
+#include "player/window/ColorSpace.h"
 
 namespace window {
 
@@ -21,7 +22,9 @@ namespace {
 
 constexpr int kMaxJoints = 64;  // three rows each: 192 of the 256 vectors GLES 3.0 promises
 
-// Lit per vertex, as the primitives are: the software renderer pays for every pixel shaded.
+// Lit per vertex, as the primitives are: the software renderer pays for every pixel shaded. In
+// linear light; untextured models are encoded for the screen per vertex too, textured ones per
+// pixel after the (sRGB) texture is applied.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,7 +35,7 @@ layout(location = 5) in vec4 iModel0;
 layout(location = 6) in vec4 iModel1;
 layout(location = 7) in vec4 iModel2;
 layout(location = 8) in vec4 iModel3;
-layout(location = 9) in vec4 iColor;
+layout(location = 9) in vec4 iColor;  // linear
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform int uSkinned;
@@ -41,9 +44,14 @@ out vec4 vColor;
 out vec2 vUv;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
-out vec3 vLit;
+out vec3 vShaded;  // the colour where the sun is blocked
 out vec4 vLight;
 out float vBias;
+#endif
+#ifdef TEXTURED
+#define SHOWN(c) (c)
+#else
+#define SHOWN(c) ToScreen(c)
 #endif
 mat4 Joint(float j) {
   int k = 3 * int(j);
@@ -64,16 +72,14 @@ void main() {
   vUv = aUv;
 #ifndef DEPTH
   vec3 n = normalize(mat3(model) * normal);
-  // Sky from above, warm ground light from below, and the sun.
-  vec3 ambient = mix(vec3(0.32, 0.29, 0.26), vec3(0.52, 0.57, 0.66), n.y * 0.5 + 0.5);
-  float sun = max(dot(n, -uLightDir), 0.0) * 0.62;
+  // Sky from above, warm ground light from below, and the sun (linear units).
+  vec3 ambient = mix(vec3(0.076, 0.062, 0.05), vec3(0.21, 0.256, 0.354), n.y * 0.5 + 0.5);
+  float sun = max(dot(n, -uLightDir), 0.0);
+  vColor = vec4(SHOWN(iColor.rgb * (ambient + 0.95 * sun)), iColor.a);
 #ifdef SHADOWS
-  vColor = vec4(iColor.rgb * ambient, iColor.a);
-  vLit = iColor.rgb * sun;
+  vShaded = SHOWN(iColor.rgb * (ambient + 0.24 * sun));
   vLight = uLightViewProj * world;
   vBias = 0.002 + 0.006 * (1.0 - sun);
-#else
-  vColor = vec4(iColor.rgb * (ambient + sun), iColor.a);
 #endif
 #endif
 }
@@ -85,7 +91,7 @@ in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uMap;
 #ifdef SHADOWS
-in vec3 vLit;
+in vec3 vShaded;
 in highp vec4 vLight;
 in float vBias;
 uniform highp sampler2D uShadowMap;
@@ -95,15 +101,18 @@ void main() {
 #ifdef DEPTH
   fragColor = vec4(1.0);
 #else
-  vec4 tex = texture(uMap, vUv);
+  vec4 c = vColor;
 #ifdef SHADOWS
   highp vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  float lit = 1.0;
-  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-    lit = p.z - vBias > texture(uShadowMap, p.xy).r ? 0.35 : 1.0;
-  fragColor = vec4((vColor.rgb + vLit * lit) * tex.rgb, vColor.a * tex.a);
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0 &&
+      p.z - vBias > texture(uShadowMap, p.xy).r)
+    c.rgb = vShaded;
+#endif
+#ifdef TEXTURED
+  vec4 tex = texture(uMap, vUv);
+  fragColor = vec4(ToScreen(c.rgb * tex.rgb), c.a * tex.a);
 #else
-  fragColor = vColor * tex;
+  fragColor = c;
 #endif
 #endif
 }
@@ -127,7 +136,8 @@ bool InView(const glm::mat4& m, const glm::vec3& centre, float radius) {
 }  // namespace
 
 bool ModelDrawer::Program::Build(const GlApi& gl, const char* defines, std::string* error) {
-  id = CompileProgram(gl, kVertex, kFragment, defines, error);
+  const std::string head = std::string(defines) + kGlslToScreen;
+  id = CompileProgram(gl, kVertex, kFragment, head.c_str(), error);
   if (!id) return false;
   viewProj = gl.GetUniformLocation(id, "uViewProj");
   lightDir = gl.GetUniformLocation(id, "uLightDir");
@@ -142,16 +152,11 @@ bool ModelDrawer::Program::Build(const GlApi& gl, const char* defines, std::stri
 bool ModelDrawer::Init(const GlApi& gl, std::string* error) {
   gl_ = &gl;
   if (!lit_.Build(gl, "", error) || !litShadowed_.Build(gl, "#define SHADOWS\n", error) ||
+      !textured_.Build(gl, "#define TEXTURED\n", error) ||
+      !texturedShadowed_.Build(gl, "#define TEXTURED\n#define SHADOWS\n", error) ||
       !depth_.Build(gl, "#define DEPTH\n", error))
     return false;
   gl.GenBuffers(1, &instanceBuffer_);
-  const unsigned char white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
 
@@ -166,10 +171,9 @@ ModelDrawer::~ModelDrawer() {
     if (!gpu->textures.empty())
       glDeleteTextures(static_cast<GLsizei>(gpu->textures.size()), gpu->textures.data());
   }
-  for (const Program* p : {&lit_, &litShadowed_, &depth_})
+  for (const Program* p : {&lit_, &litShadowed_, &textured_, &texturedShadowed_, &depth_})
     if (p->id) gl_->DeleteProgram(p->id);
   if (instanceBuffer_) gl_->DeleteBuffers(1, &instanceBuffer_);
-  if (white_) glDeleteTextures(1, &white_);
 }
 
 ModelDrawer::Gpu* ModelDrawer::Load(eng::World& world, const std::string& path) {
@@ -185,8 +189,9 @@ ModelDrawer::Gpu* ModelDrawer::Load(eng::World& world, const std::string& path) 
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img.rgba.data());
+    // Base colour pictures hold sRGB values: the sampler hands the shader linear ones.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, img.width, img.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, img.rgba.data());
     gl.GenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -325,7 +330,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
         }
         for (int pi : gpu->meshPrimitives[static_cast<std::size_t>(node.mesh)]) {
           const Primitive& prim = gpu->primitives[static_cast<std::size_t>(pi)];
-          glm::vec4 color = r->MaterialTint(prim.material);
+          glm::vec4 color = SrgbToLinear(r->MaterialTint(prim.material));
           if (prim.material >= 0)
             color *= m.materials[static_cast<std::size_t>(prim.material)].baseColor;
           const float inst[20] = {model[0][0], model[0][1], model[0][2], model[0][3], model[1][0],
@@ -387,7 +392,15 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
   }
 }
 
-void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, bool depth) {
+unsigned ModelDrawer::TextureOf(const Call& c) const {
+  const int material = c.gpu->primitives[static_cast<std::size_t>(c.primitive)].material;
+  if (material < 0) return 0;
+  const int image = c.gpu->model->materials[static_cast<std::size_t>(material)].image;
+  return image >= 0 ? c.gpu->textures[static_cast<std::size_t>(image)] : 0;
+}
+
+void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, Pass pass) {
+  const bool depth = pass == Pass::Depth;
   const GlApi& gl = *gl_;
   gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   gl.Uniform1i(p.map, 0);
@@ -396,6 +409,8 @@ void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, bool depth) {
   unsigned texture = 0;
   for (const Call& c : calls_) {
     if (depth ? !c.shadow : !c.visible) continue;
+    const unsigned t = depth ? 0 : TextureOf(c);
+    if (!depth && (t != 0) != (pass == Pass::Textured)) continue;
     if (depth && c.radius >= 0 && !InView(viewProj, c.centre, c.radius)) continue;
     const Primitive& prim = c.gpu->primitives[static_cast<std::size_t>(c.primitive)];
     // glTF's faces turn counter-clockwise. Mirrored into the runtime's space (a matrix of negative
@@ -406,12 +421,7 @@ void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, bool depth) {
       glFrontFace(want ? GL_CCW : GL_CW);
       front = want;
     }
-    unsigned t = white_;
-    if (!depth && prim.material >= 0) {
-      const int image = c.gpu->model->materials[static_cast<std::size_t>(prim.material)].image;
-      if (image >= 0) t = c.gpu->textures[static_cast<std::size_t>(image)];
-    }
-    if (!depth && t != texture) {
+    if (t && t != texture) {
       glBindTexture(GL_TEXTURE_2D, t);
       texture = t;
     }
@@ -442,17 +452,22 @@ void ModelDrawer::Draw(const glm::mat4& viewProj, const glm::vec3& lightDir,
   drawCalls_ = instances_ = 0;
   if (calls_.empty()) return;
   const GlApi& gl = *gl_;
-  const Program& p = lightViewProj ? litShadowed_ : lit_;
-  gl.UseProgram(p.id);
-  gl.Uniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
   if (lightViewProj) {
-    gl.UniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(*lightViewProj));
-    gl.Uniform1i(p.shadowMap, 1);
     gl.ActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     gl.ActiveTexture(GL_TEXTURE0);
   }
-  Run(p, viewProj, false);
+  for (Pass pass : {Pass::Plain, Pass::Textured}) {
+    const Program& p = pass == Pass::Textured ? (lightViewProj ? texturedShadowed_ : textured_)
+                                              : (lightViewProj ? litShadowed_ : lit_);
+    gl.UseProgram(p.id);
+    gl.Uniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
+    if (lightViewProj) {
+      gl.UniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(*lightViewProj));
+      gl.Uniform1i(p.shadowMap, 1);
+    }
+    Run(p, viewProj, pass);
+  }
   if (lightViewProj) {
     gl.ActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -464,7 +479,7 @@ void ModelDrawer::Draw(const glm::mat4& viewProj, const glm::vec3& lightDir,
 void ModelDrawer::DrawDepth(const glm::mat4& lightViewProj) {
   if (calls_.empty()) return;
   gl_->UseProgram(depth_.id);
-  Run(depth_, lightViewProj, true);
+  Run(depth_, lightViewProj, Pass::Depth);
 }
 
 }  // namespace window

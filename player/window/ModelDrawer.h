@@ -1,8 +1,8 @@
 // Draws the scene's models (ModelRenderer): each primitive with its material's colour and
-// texture (mipmapped), lit by a sky and ground ambient plus the sun, skinned on the GPU from the
-// pose of the frame, and into the shadow map at quality 3. Props that stand still (no animator, no
-// clip playing, no node led by the scene) are drawn in batches, one instanced call per primitive
-// of a model. Models far outside the view are skipped.
+// texture (sRGB, mipmapped), lit in linear light by a sky and ground ambient plus the sun, skinned
+// on the GPU from the pose of the frame, and into the shadow map at quality 3. Props that stand
+// still (no animator, no clip playing, no node led by the scene) are drawn in batches, one
+// instanced call per primitive of a model. Models far outside the view are skipped.
 //
 // glTF's axes differ from the runtime's in one: the model's own left is glTF +X and the runtime's
 // -x, so model space is mirrored in x on the way in (see ModelRenderer).
@@ -77,16 +77,20 @@ class ModelDrawer {
     bool Build(const GlApi& gl, const char* defines, std::string* error);
   };
 
+  // Untextured calls and textured ones go through their own programs; depth takes every caster.
+  enum class Pass { Plain, Textured, Depth };
+
   Gpu* Load(eng::World& world, const std::string& path);
-  void Run(const Program& p, const glm::mat4& viewProj, bool depth);
+  unsigned TextureOf(const Call& c) const;  // its base colour texture, 0 for none
+  void Run(const Program& p, const glm::mat4& viewProj, Pass pass);
 
   const GlApi* gl_ = nullptr;
-  Program lit_, litShadowed_, depth_;
+  Program lit_, litShadowed_, textured_, texturedShadowed_, depth_;
   std::unordered_map<std::string, std::unique_ptr<Gpu>> models_;  // empty for unreadable ones
   std::vector<Call> calls_;
   std::vector<float> instanceData_;  // per instance: model matrix (16), colour (4)
   std::vector<glm::vec4> paletteRows_;
-  unsigned instanceBuffer_ = 0, white_ = 0;
+  unsigned instanceBuffer_ = 0;
   int drawCalls_ = 0, instances_ = 0;
 };
 

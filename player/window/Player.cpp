@@ -89,6 +89,8 @@ void Player::NoteStart(const eng::World& world) {
 }
 
 bool Player::Open(std::string& why) {
+  // A window's frames are watched: before the drawing threads start, so they inherit it.
+  if (!window_.offscreen) FramePacer::AskForPromptWakeUps();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     why = std::string("cannot start the video: ") + SDL_GetError();
     return false;
@@ -125,6 +127,7 @@ bool Player::Open(std::string& why) {
 #else
   vsync_ = !window_.offscreen && SDL_GL_SetSwapInterval(1) == 0;
 #endif
+  clock_.SetSelfPaced(!window_.offscreen && !vsync_);
   const char* missing = nullptr;
   if (!gl_.Load(&missing)) {
     why = std::string("OpenGL lacks ") + (missing ? missing : "an entry point");
@@ -203,6 +206,11 @@ int Player::StepsDue() {
   const auto now = std::chrono::steady_clock::now();
   const double elapsed = std::chrono::duration<double>(now - tick_).count();
   tick_ = now;
+  if (window_.frameParts) {
+    parts_ = {};
+    parts_.begin = std::chrono::duration<double, std::milli>(now - last_).count();
+    mark_ = now;
+  }
   lastFrame_ = elapsed;
   stepsLeft_ = window_.offscreen ? 1 : clock_.Due(elapsed);
   return stepsLeft_;
@@ -215,6 +223,7 @@ bool Player::Frame(eng::World& world) {
 }
 
 bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
+  Mark(&FrameParts::steps);
   if (window_.beforeEvents) window_.beforeEvents(frame_, painter_->drawn());
   input_->Events(world, frame_);
   if (world.quitRequested()) return false;
@@ -231,6 +240,7 @@ bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   painter_->SetPixelRatio(web::PixelRatio());
 #endif
   scene_->Draw(world, w, h, world.app().qualityLevel(), view_);
+  Mark(&FrameParts::world);
 
   inspector_.NewFrame();
   ImGuiIO& io = ImGui::GetIO();
@@ -252,13 +262,16 @@ bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   }
   ImGui::Render();
   ui_->Render(*ImGui::GetDrawData(), w, h);
+  Mark(&FrameParts::ui);
 
   Screenshots(world, w, h);
   SDL_GL_SwapWindow(sdlWindow_);
+  Mark(&FrameParts::swap);
   // Offscreen, a swap does not wait for the display: without a finish the driver queues frame
   // after frame and memory grows without bound. A measured frame also ends when its pixels are
   // done.
   if (window_.frameTimes || window_.offscreen) glFinish();
+  Mark(&FrameParts::finish);
 
   // Addresses the game opened go to the desktop (never through a shell); not when offscreen.
   const auto& urls = world.app().openedURLs();
@@ -266,6 +279,7 @@ bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
     if (!window_.offscreen) SDL_OpenURL(urls[urlsHandled_].c_str());
 
   synth_->Update(world);
+  Mark(&FrameParts::after);
 
 #ifdef __EMSCRIPTEN__
   web_->End(world, painter_->drawn());  // the browser paces the frames
@@ -347,13 +361,27 @@ void Player::Budget(int w, int h) {
 // Without vsync a window waits until the clock owes the next step; the frame's time is measured
 // here.
 void Player::Pace() {
-  if (!window_.offscreen && !vsync_)
-    pacer_.WaitUntil(tick_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(clock_.UntilNext())));
+  const bool paced = !window_.offscreen && !vsync_;
+  const auto due = tick_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(clock_.UntilNext()));
+  if (paced) pacer_.WaitUntil(due);
   const auto done = std::chrono::steady_clock::now();
   if (window_.frameTimes)
     window_.frameTimes->push_back(std::chrono::duration<double, std::milli>(done - last_).count());
+  if (window_.frameParts) {
+    Mark(&FrameParts::wait);
+    parts_.late = std::chrono::duration<double, std::milli>(pacer_.lastLate()).count();
+    if (paced) parts_.over = std::chrono::duration<double, std::milli>(done - due).count();
+    window_.frameParts->push_back(parts_);
+  }
   last_ = done;
+}
+
+void Player::Mark(double FrameParts::*part) {
+  if (!window_.frameParts) return;
+  const auto now = std::chrono::steady_clock::now();
+  parts_.*part += std::chrono::duration<double, std::milli>(now - mark_).count();
+  mark_ = now;
 }
 
 }  // namespace window

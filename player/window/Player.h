@@ -67,6 +67,8 @@ class Player {
   void Screenshots(eng::World& world, int w, int h);
   void Inspect(eng::World& world, glm::vec2 size, ImDrawList& list);
   void Pace();
+  // The time since the last mark into one part of the drawn frame's breakdown.
+  void Mark(double FrameParts::*part);
   void Budget(int w, int h);
 
   runner::Options options_;
@@ -113,6 +115,8 @@ class Player {
   std::size_t logSeen_ = 0;
   std::string reloadError_;
   FramePacer pacer_;  // when no vertical sync paces the frames
+  FrameParts parts_;  // of the drawn frame under way, when the options collect them
+  std::chrono::steady_clock::time_point mark_;
 };
 
 }  // namespace window

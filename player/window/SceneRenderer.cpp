@@ -9,6 +9,7 @@
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
 #include "engine/world/World.h"
+#include "player/window/ColorSpace.h"
 #include "player/window/SpriteArt.h"
 
 namespace window {
@@ -23,25 +24,24 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
-uniform vec4 uColor;
+uniform vec4 uColor;  // linear
 uniform vec3 uLightDir;
 out vec4 vColor;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
-out vec3 vLit;  // what the light adds where it is not shadowed
+out vec3 vShaded;  // the colour where the light is blocked
 out vec4 vLight;
 out float vBias;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   float diffuse = max(dot(normalize(mat3(uModel) * aNormal), -uLightDir), 0.0);
+  // Encoded for the screen here, per vertex: the pixels then only pick (the shadow) and pass on.
+  vColor = vec4(ToScreen(uColor.rgb * (kAmbient + kSun * diffuse)), uColor.a);
 #ifdef SHADOWS
-  vColor = vec4(uColor.rgb * 0.5, uColor.a);
-  vLit = uColor.rgb * (0.5 * diffuse);
+  vShaded = ToScreen(uColor.rgb * (kAmbient + kSun * kInShadow * diffuse));
   vLight = uLightViewProj * world;
   vBias = 0.002 + 0.006 * (1.0 - diffuse);  // more where the light grazes the surface
-#else
-  vColor = vec4(uColor.rgb * (0.5 + 0.5 * diffuse), uColor.a);
 #endif
   gl_Position = uViewProj * world;
 }
@@ -51,7 +51,7 @@ const char* kFragment = R"(
 precision mediump float;
 in vec4 vColor;
 #ifdef SHADOWS
-in vec3 vLit;
+in vec3 vShaded;
 in highp vec4 vLight;
 in float vBias;
 uniform highp sampler2D uShadowMap;
@@ -60,14 +60,21 @@ out vec4 fragColor;
 void main() {
 #ifdef SHADOWS
   highp vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  float lit = 1.0;
-  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-    lit = p.z - vBias > texture(uShadowMap, p.xy).r ? 0.35 : 1.0;
-  fragColor = vec4(vColor.rgb + vLit * lit, vColor.a);
+  bool shaded = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0 &&
+                p.z - vBias > texture(uShadowMap, p.xy).r;
+  fragColor = vec4(shaded ? vShaded : vColor.rgb, vColor.a);
 #else
   fragColor = vColor;
 #endif
 }
+)";
+
+// Light in linear units: the ambient, what the sun adds on a face turned to it, and the share of
+// it left in shadow. Chosen so that a colour shows as written where the sun falls full on it.
+const char* kPrimitiveLight = R"(
+const float kAmbient = 0.2;
+const float kSun = 0.8;
+const float kInShadow = 0.25;
 )";
 
 const char* kShadowVertex = R"(
@@ -170,7 +177,8 @@ float LargestScale(const glm::mat4& m) {
 
 bool SceneRenderer::Program::Build(const GlApi& gl, const char* vs, const char* fs,
                                    const char* defines, std::string* error) {
-  id = CompileProgram(gl, vs, fs, defines, error);
+  const std::string head = std::string(defines) + kGlslToScreen + kPrimitiveLight;
+  id = CompileProgram(gl, vs, fs, head.c_str(), error);
   if (!id) return false;
   viewProj = gl.GetUniformLocation(id, "uViewProj");
   model = gl.GetUniformLocation(id, "uModel");
@@ -308,8 +316,9 @@ void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::
       const glm::vec3 local(glm::inverse(model) * glm::vec4(eye, 1.0f));
       const glm::vec3 nearest(model * glm::vec4(glm::clamp(local, -m.half, m.half), 1.0f));
       const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-      items_.push_back({model, r->drawColor(), glm::vec3(model[3]), m.radius * LargestScale(model),
-                        glm::length(nearest - eye), mesh, 0, mirrored});
+      items_.push_back({model, SrgbToLinear(r->drawColor()), glm::vec3(model[3]),
+                        m.radius * LargestScale(model), glm::length(nearest - eye), mesh, 0,
+                        mirrored});
     }
     for (eng::SpriteRenderer* s : o.GetComponents<eng::SpriteRenderer>()) {
       if (!s->enabled()) continue;
@@ -448,7 +457,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     auto* ride = o.GetComponent<eng::ArcadeVehicle>();
     if ((walk && walk->enabled()) || (ride && ride->enabled())) controlled = &o;
   });
-  if (controlled) {
+  if (controlled && camera->chaseView) {
     const eng::Transform& t = controlled->transform();
     const glm::vec3 ahead = glm::normalize(glm::vec3(t.forward().x, 0.0f, t.forward().z) +
                                            glm::vec3(0.0f, 1e-4f, 0.0f));

@@ -19,6 +19,21 @@ namespace window {
 struct DrawnWidget;
 class Player;
 
+// Where one drawn frame's time went, in milliseconds, for the benchmark to show what made a frame
+// miss its slot: each part runs from the end of the one before.
+struct FrameParts {
+  double begin = 0;   // from the end of the last frame to this one's clock reading
+  double steps = 0;   // the simulation steps (the store's commit, scene loads, scripts)
+  double world = 0;   // events, overlays and drawing the world
+  double ui = 0;      // building and drawing the UI
+  double swap = 0;    // the buffer swap (the X server taking the picture)
+  double finish = 0;  // glFinish: the rasteriser's threads finishing the frame
+  double after = 0;   // sound and opened addresses
+  double wait = 0;    // waiting for the next step to be due (the pacer's sleep and spin)
+  double late = 0;    // of `wait`: how late the pacer's sleep woke past its aim
+  double over = 0;    // of `wait`: how late the wait returned past the moment the step was due
+};
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;
@@ -32,6 +47,7 @@ struct WindowOptions {
   // Frame times in milliseconds (drawing and presenting, from the end of one simulated frame to
   // the end of the next), collected when set; for the benchmark.
   std::vector<double>* frameTimes = nullptr;
+  std::vector<FrameParts>* frameParts = nullptr;  // beside frameTimes, one a drawn frame
   // Called after each frame before the window reads its events, with the frame number and the
   // widgets drawn last (tests push synthetic SDL events here).
   std::function<void(long long frame, const std::vector<DrawnWidget>& drawn)> beforeEvents;

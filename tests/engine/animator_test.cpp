@@ -3,9 +3,6 @@
 // and dumps read. Poses are sampled on the figure of tests/support/TestModels.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -62,16 +59,8 @@ objects:
         components: [{type: ModelNode, node: LegL}]
 )";
 
-struct AnimatorScene : probe::TestWorld {
-  AnimatorScene() {
-    std::filesystem::create_directories(dir.File("assets"));
-    const testmodels::Bytes b = testmodels::Figure();
-    std::ofstream(dir.File("assets/figure.glb"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    world.app().SetAssetsFolder(dir.File("assets"));
-    EXPECT_TRUE(Load("S", kScene));
-    Frames(1);
-  }
+struct AnimatorScene : probe::ModelWorld {
+  AnimatorScene() : ModelWorld(kScene) {}
   eng::Animator& A() { return *Obj("Player").GetComponent<eng::Animator>(); }
   eng::ModelRenderer& R() { return *Obj("Player").GetComponent<eng::ModelRenderer>(); }
   glm::vec3 Node(const std::string& name) {
@@ -168,3 +157,41 @@ TEST(Animator, SamplingIsTheSameHeadlessEveryRun) {
 }
 
 }  // namespace
+
+// A link passes a task step's bools to a figure elsewhere: changes only, so what others set on
+// the figure stays, and nothing while the gate (the step's control) is hidden.
+TEST(AnimatorLink, PassesChangedBoolsToTheTargetAndNoneWhileTheGateIsHidden) {
+  probe::TestWorld t;
+  ASSERT_TRUE(t.Load("S", R"(
+objects:
+  - {name: Figure, components: [{type: Animator}]}
+  - {name: Bar}
+  - name: Step
+    components:
+      - {type: Animator}
+      - {type: AnimatorLink, target: Figure, bools: [Cutting, Pouring], gate: Bar}
+)"));
+  eng::Animator& figure = *t.Obj("Figure").GetComponent<eng::Animator>();
+  eng::Animator& step = *t.Obj("Step").GetComponent<eng::Animator>();
+  figure.SetBool("Pouring", true);  // another writer's
+  t.Frames(2);
+  EXPECT_TRUE(figure.GetBool("Pouring")) << "a bool the step never set is left alone";
+
+  step.SetBool("Cutting", true);
+  t.Frames(1);
+  EXPECT_TRUE(figure.GetBool("Cutting"));
+  step.SetBool("Cutting", false);
+  t.Frames(1);
+  EXPECT_FALSE(figure.GetBool("Cutting"));
+  EXPECT_TRUE(figure.GetBool("Pouring"));
+
+  step.SetBool("Cutting", true);
+  t.Frames(1);
+  t.Obj("Bar").SetActive(false);  // the step is done; its bool was never cleared
+  t.Frames(1);
+  EXPECT_FALSE(figure.GetBool("Cutting"));
+  EXPECT_TRUE(step.GetBool("Cutting"));
+  t.Obj("Bar").SetActive(true);
+  t.Frames(1);
+  EXPECT_TRUE(figure.GetBool("Cutting"));
+}

@@ -16,6 +16,7 @@
 #include "engine/kits/Kits.h"
 #include "engine/kits/NavigationMarkerSystem.h"
 #include "engine/kits/NavigationTarget.h"
+#include "engine/kits/ThirdPersonCamera.h"
 #include "engine/kits/Timeline.h"
 #include "engine/kits/WalkingController.h"
 #include "engine/media/Media.h"
@@ -183,6 +184,40 @@ TEST_F(Kits, HelicopterClimbsWithLiftAndNeverSinksBelowItsGround) {
   world->input().SetAxis("Lift", -1);
   Run(5.0);
   EXPECT_FLOAT_EQ(heli.transform().position().y, 1.0f);
+}
+
+// A camera swung round to the target's front, as the kitchen's view of the cook: with snap it is
+// in place on the first frame of each activation; without, it flies in from where it was.
+TEST_F(Kits, ThirdPersonCameraSwungToTheFrontSnapsIntoPlaceWhenShown) {
+  auto& cook = world->CreateObject("Cook");
+  cook.transform().SetPosition({10, 0, 0});
+  auto& view = world->CreateObject("View");
+  auto& cam = Add<eng::ThirdPersonCamera>(view, [&](auto& c) {
+    c.target = cook.handle();
+    c.yaw = 180;
+    c.pitch = 0;
+    c.distance = 2;
+    c.lookHeight = 1;
+    c.snap = true;
+  });
+  world->RunFrame(kFrame);
+  const glm::vec3 front{10, 1, 2};
+  EXPECT_NEAR(glm::distance(view.transform().position(), front), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(view.transform().forward(), glm::vec3(0, 0, -1)), 0.0f, 1e-4f)
+      << "it looks back at the cook's face";
+
+  view.SetActive(false);
+  cook.transform().SetPosition({0, 0, 0});
+  view.SetActive(true);
+  world->RunFrame(kFrame);
+  EXPECT_NEAR(glm::distance(view.transform().position(), glm::vec3(0, 1, 2)), 0.0f, 1e-4f);
+
+  cam.snap = false;
+  view.SetActive(false);
+  cook.transform().SetPosition({10, 0, 0});
+  view.SetActive(true);
+  world->RunFrame(kFrame);
+  EXPECT_GT(glm::distance(view.transform().position(), front), 1.0f) << "catching up smoothly";
 }
 
 TEST_F(Kits, AxisButtonHoldsItsAxisWhilePressed) {

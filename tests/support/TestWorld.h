@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/app/Application.h"
 #include "engine/classes/EngineClasses.h"
 #include "engine/core/Registry.h"
 #include "engine/world/World.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Support.h"
+#include "tests/support/TestModels.h"
 
 namespace probe {
 
@@ -75,6 +77,18 @@ struct TestWorld {
 
  private:
   std::size_t seen_ = 0;
+};
+
+// A world whose assets folder holds the test models (tests/support/TestModels), the scene loaded
+// and one frame run.
+struct ModelWorld : TestWorld {
+  explicit ModelWorld(const std::string& yaml) {
+    std::filesystem::create_directories(dir.File("assets"));
+    testmodels::WriteAll(dir.File("assets"));
+    world.app().SetAssetsFolder(dir.File("assets"));
+    EXPECT_TRUE(Load("S", yaml));
+    Frames(1);
+  }
 };
 
 }  // namespace probe

@@ -39,6 +39,24 @@ TEST(FrameClock, JitterAroundTheStepGivesOneStepAFrame) {
   }
 }
 
+// A loop that waits for the next step itself returns from each wait a little late. Its clock
+// owes that lateness, so the next wait is shorter and the steps stay on their grid; rounding it
+// away as display jitter would move every later step by it, and game time would fall behind.
+TEST(FrameClock, SelfPacedLoopMakesUpLateWaits) {
+  std::mt19937 random(24);
+  std::uniform_real_distribution<double> late(0.0, 0.0008);  // within the rounding's reach
+  window::FrameClock clock(kStep);
+  clock.SetSelfPaced(true);
+  double wall = 0.0;
+  constexpr int kFrames = 600;
+  for (int i = 0; i < kFrames; ++i) {
+    const double frame = clock.UntilNext() + late(random);
+    wall += frame;
+    ASSERT_EQ(clock.Due(frame), 1) << "frame " << i;
+  }
+  EXPECT_NEAR(kFrames * kStep, wall, kStep);
+}
+
 // Frames of random length (5 to 120 ms, a throttled phone) keep game time within 1 % of the
 // real time they took.
 TEST(FrameClock, UnevenFramesKeepGameTimeWithTheClock) {

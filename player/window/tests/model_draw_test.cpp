@@ -92,7 +92,7 @@ objects:
   for (int y = 0; y < a.h; y += 2)
     for (int x = a.w / 2; x < a.w; x += 2) {
       const unsigned char* p = a.at(x, y);
-      red += p[0] > 150 && p[1] < 60 && p[2] < 60;
+      red += p[0] > 150 && p[1] < p[0] - 100 && p[2] < p[0] - 100;
       white += p[0] > 150 && p[1] > 150 && p[2] > 150;
     }
   EXPECT_GT(red, 200);
