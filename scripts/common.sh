@@ -8,11 +8,11 @@ PACKAGES=(cmake g++ make pkg-config libyaml-dev libglm-dev libsqlite3-dev
 # Models: the glTF parser (headers) and its JSON parser.
 PACKAGES+=(libtinygltf-dev nlohmann-json3-dev)
 PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core fonts-comfortaa libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0)
-# The scene schema's test: Debian's Python with its YAML and JSON Schema modules.
-PACKAGES+=(python3 python3-yaml python3-jsonschema)
+# The scene schema's test and the page models' (Debian's Python with YAML, JSON Schema, numpy).
+PACKAGES+=(python3 python3-yaml python3-jsonschema python3-numpy)
 # The web build and its browser test (scripts/web.sh, scripts/test.sh --web) add these.
 WEB_PACKAGES=(emscripten tcl libstb-dev chromium python3 brotli xz-utils
-              libtinygltf-dev nlohmann-json3-dev)
+              libtinygltf-dev nlohmann-json3-dev python3-fonttools)
 # The paced window benchmark (bench/paced.sh) runs in a virtual X display.
 BENCH_PACKAGES=(xvfb xauth)
 

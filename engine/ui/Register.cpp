@@ -4,7 +4,9 @@
 namespace eng {
 
 void RegisterUiClasses(Registry& reg) {
-  reg.Class<Canvas>("Canvas").Field("sortOrder", &Canvas::sortOrder);
+  reg.Class<Canvas>("Canvas")
+      .Field("sortOrder", &Canvas::sortOrder)
+      .Field("controls", &Canvas::controls);
   reg.Class<CanvasScaler>("CanvasScaler")
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("match", &CanvasScaler::match)

@@ -32,6 +32,11 @@ bool ShownOnCanvas(const SceneObject& object) {
   return underCanvas;
 }
 
+bool ControlsShownOn(const SceneObject& object) {
+  const Canvas* c = object.GetComponent<Canvas>();
+  return c && c->controls && ShownOnCanvas(object);
+}
+
 float CanvasScaler::ScaleFor(glm::vec2 window) const {
   glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1.0f));
   float weight = Clamp(match, 0.0f, 1.0f);

@@ -20,7 +20,13 @@ class SceneObject;
 class Canvas : public Component {
  public:
   int sortOrder = 0;  // higher overlays draw on top
+  // The on-screen controls of play (walking, riding, an action at hand): drawn only while no panel
+  // is open and no cutscene plays, and the touch joystick shows while one is shown.
+  bool controls = false;
 };
+
+// True when the object carries a canvas marked as on-screen controls and it is shown.
+bool ControlsShownOn(const SceneObject& object);
 
 // How a top-level canvas's widgets lay out: on a reference screen scaled to the window. The scale
 // matches the window's width to the reference's (`match` 0), its height (1) or a blend of the two

@@ -35,6 +35,16 @@ int SceneSwitch::BuildIndexOfFile(const std::string& path) const {
   return -1;
 }
 
+std::string SceneSwitch::FileToLoad(const std::string& nameOrPath) const {
+  int index = BuildIndexOf(nameOrPath);
+  if (index < 0) index = BuildIndexOfFile(nameOrPath);
+  return index >= 0 ? buildList_[static_cast<std::size_t>(index)].second : nameOrPath;
+}
+
+bool SceneSwitch::Ready(const std::string& nameOrPath) const {
+  return !ready_ || ready_(FileToLoad(nameOrPath));
+}
+
 void SceneSwitch::Load(const std::string& name) {
   if (BuildIndexOf(name) < 0 && name == name_ && index_ == -1 && !file_.empty()) {
     pending_ = Pending{file_, nullptr, nullptr};
@@ -45,6 +55,7 @@ void SceneSwitch::Load(const std::string& name) {
     return;
   }
   pending_ = Pending{name, nullptr, nullptr};
+  Ready(name);  // starts the fetch of its files
 }
 
 void SceneSwitch::Load(int buildIndex) {
@@ -59,10 +70,12 @@ void SceneSwitch::Load(int buildIndex) {
     return;
   }
   pending_ = Pending{buildList_[static_cast<std::size_t>(buildIndex)].first, nullptr, nullptr};
+  Ready(pending_->nameOrPath);
 }
 
 void SceneSwitch::LoadFile(const std::string& path) {
   pending_ = Pending{path, nullptr, nullptr};
+  Ready(path);
 }
 
 std::shared_ptr<AsyncLoad> SceneSwitch::LoadAsync(const std::string& name) {
@@ -83,6 +96,7 @@ std::shared_ptr<AsyncLoad> SceneSwitch::LoadAsync(const std::string& name) {
   }
   op->progress = 0.9f;
   held_.push_back(Pending{name, op, built});
+  Ready(name);
   return op;
 }
 
@@ -90,12 +104,13 @@ void SceneSwitch::RunPending() {
   if (!pending_) {
     for (auto it = held_.begin(); it != held_.end(); ++it)
       if (it->async->allowActivation) {
+        if (!Ready(it->nameOrPath)) return;
         pending_ = std::move(*it);
         held_.erase(it);
         break;
       }
   }
-  if (!pending_) return;
+  if (!pending_ || !Ready(pending_->nameOrPath)) return;
   Pending load = std::move(*pending_);
   pending_.reset();
   Switch(load.nameOrPath, load.built.get());
@@ -108,7 +123,7 @@ void SceneSwitch::RunPending() {
 bool SceneSwitch::Switch(const std::string& nameOrPath, SceneBuild* prebuilt) {
   int index = BuildIndexOf(nameOrPath);
   if (index < 0) index = BuildIndexOfFile(nameOrPath);
-  std::string file = index >= 0 ? buildList_[static_cast<std::size_t>(index)].second : nameOrPath;
+  const std::string file = FileToLoad(nameOrPath);
   SceneBuild fresh;
   if (!prebuilt) fresh = BuildScene(world_, world_.settings(), file, world_.app().assetsFolder());
   SceneBuild& built = prebuilt ? *prebuilt : fresh;

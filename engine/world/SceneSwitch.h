@@ -4,6 +4,7 @@
 // was.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,14 @@ class SceneSwitch {
   // The frame's last phase: a requested load, else the first held load now allowed.
   void RunPending();
 
+  // Where a scene's files arrive later than its scene file (the page fetches each scene's models
+  // and pictures), a load waits until `ready(file)` says they are there: the running scene goes
+  // on meanwhile, its loading screen showing. It is asked when the load is requested, so the
+  // fetch starts then, and at every frame's end until it says yes. None: loads never wait.
+  void SetFilesReady(std::function<bool(const std::string& file)> ready) {
+    ready_ = std::move(ready);
+  }
+
   const std::string& activeName() const { return name_; }
   int activeIndex() const { return index_; }
   const std::string& activeFile() const { return file_; }
@@ -48,6 +57,8 @@ class SceneSwitch {
   };
 
   std::string FileOf(const std::string& name) const;
+  std::string FileToLoad(const std::string& nameOrPath) const;
+  bool Ready(const std::string& nameOrPath) const;
   bool Switch(const std::string& nameOrPath, SceneBuild* prebuilt);
 
   World& world_;
@@ -57,6 +68,7 @@ class SceneSwitch {
   std::string file_;  // the active scene's file
   std::optional<Pending> pending_;
   std::vector<Pending> held_;
+  std::function<bool(const std::string&)> ready_;
 };
 
 }  // namespace eng

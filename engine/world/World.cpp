@@ -105,6 +105,9 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(const std::string& name) {
 bool World::LoadSceneNow(const std::string& nameOrPath) {
   return scenes_->LoadNow(nameOrPath);
 }
+void World::SetSceneFilesReady(std::function<bool(const std::string&)> ready) {
+  scenes_->SetFilesReady(std::move(ready));
+}
 const std::string& World::activeSceneName() const {
   return scenes_->activeName();
 }

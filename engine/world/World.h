@@ -71,6 +71,8 @@ class World : public SceneTree {
   std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
   // Loads at once, outside any frame (start-up and tests). Returns false (logged) on error.
   bool LoadSceneNow(const std::string& nameOrPath);
+  // Loads wait for their scene's files until `ready` says they are there (SceneSwitch).
+  void SetSceneFilesReady(std::function<bool(const std::string& file)> ready);
   const std::string& activeSceneName() const;
   int activeSceneIndex() const;
   const std::string& activeSceneFile() const;  // empty before the first scene

@@ -419,9 +419,7 @@ bool Monkey::Check() {
       if (!shown) return;
       if (IsPanelName(name)) panel = true;
       if (name == "Paused" || name == "PausePanel") paused = true;
-      if (name.size() >= 8 && name.compare(name.size() - 8, 8, "Controls") == 0 &&
-          o.GetComponent<eng::Canvas>())
-        controls = true;
+      if (eng::ControlsShownOn(o)) controls = true;
     });
     clickable = !Clickable().empty();
     stillFrames_ = slowed && !panel ? stillFrames_ + 1 : 0;

@@ -421,6 +421,7 @@ int Runner::Launch() {
   world_->SetBuildList(build);
   // Models and pictures are read from the assets folder beside the scenes folder.
   world_->app().SetAssetsFolder(AssetsBeside(options_.scenesDir));
+  if (options_.onWorld) options_.onWorld(*world_);
 
   std::string start = options_.sceneFile;
   if (start.empty()) {

@@ -60,6 +60,9 @@ struct Options {
   std::function<void(eng::Registry&)> moreClasses;
   // Called after every frame the runner runs (the window draws there); false ends the run.
   std::function<bool(eng::World&)> onFrame;
+  // Called when a world is made, before its first scene loads (the page hooks its fetch of
+  // each scene's files there).
+  std::function<void(eng::World&)> onWorld;
 };
 
 inline constexpr int kExitOk = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/world/World.h"
 #include "player/runner/Runner.h"
 #include "player/web/WebPlatform.h"
 #include "player/window/WindowPlayer.h"
@@ -27,6 +28,7 @@ void Loaded(void*, bool ok) {
   runner::Options options;
   options.scenesDir = "/scenes";
   options.store = std::string(web::kStoreFolder) + "/prefs.db";
+  options.onWorld = [](eng::World& world) { world.SetSceneFilesReady(web::SceneFilesReady); };
   auto run =
       std::make_unique<window::WindowedRun>(options, window::WindowOptions{}, std::cout, std::cerr);
   if (!run->Start()) {

@@ -71,6 +71,10 @@ EM_JS(void, AudioFollowsPageJs, (), {
   Module['fdAudioState'] = function() { const ctx = context(); return ctx ? ctx.state : 'none'; };
 });
 
+EM_JS(int, SceneFilesReadyJs, (const char* file), {
+  return Module['fdSceneReady'](UTF8ToString(file));
+});
+
 EM_JS(void, ClockJs, (double game), { Module['fdClock'] = [ game, performance.now() ]; });
 
 EM_JS(void, PublishJs, (const char* json, int first), {
@@ -116,6 +120,10 @@ const char* KindName(window::WidgetKind kind) {
 
 float PixelRatio() {
   return static_cast<float>(emscripten_get_device_pixel_ratio());
+}
+
+bool SceneFilesReady(const std::string& file) {
+  return SceneFilesReadyJs(file.c_str()) != 0;
 }
 
 void MountStore(void (*loaded)(void* arg, bool ok), void* arg) {

@@ -22,6 +22,10 @@ namespace web {
 // Device pixels per page pixel.
 float PixelRatio();
 
+// Whether the files a scene file names have been fetched (player/web/Packs.js), starting their
+// fetch when not; a fetch that failed counts as done (the game reports each missing file).
+bool SceneFilesReady(const std::string& file);
+
 // Where the persistent storage is mounted; the store lives in it.
 inline constexpr const char* kStoreFolder = "/data";
 

@@ -280,7 +280,8 @@ ModelDrawer::Gpu* ModelDrawer::Load(eng::World& world, const std::string& path) 
   return slot.get();
 }
 
-void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
+void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
+                          const glm::mat4* lightViewProj) {
   calls_.clear();
   instanceData_.clear();
   paletteRows_.clear();
@@ -288,11 +289,11 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
   struct Batch {
     const Gpu* gpu;
     int primitive, node;
-    bool mirrored, shadow;
+    bool mirrored, shadow, visible;
     std::vector<float> data;
   };
   std::vector<Batch> batches;
-  std::map<std::tuple<const Primitive*, std::size_t, bool, bool>, std::size_t> batchIndex;
+  std::map<std::tuple<const Primitive*, std::size_t, bool, bool, bool>, std::size_t> batchIndex;
   std::vector<glm::mat4> palette;
   world.ForEachActive([&](eng::SceneObject& o) {
     for (eng::ModelRenderer* r : o.GetComponents<eng::ModelRenderer>()) {
@@ -310,8 +311,11 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
                     glm::length(glm::vec3(toWorld[2]))});
       const bool visible = InView(viewProj, wc, radius * scale);
       const bool still = r->IsStill();
-      // What stands still out of view casts nothing either; what moves may cast into the view.
-      if (!visible && (still || !r->castShadows)) continue;
+      // Out of view it may still cast a shadow into it: still props are picked by the light's box
+      // here; what moves is culled against it when the shadow map is drawn.
+      const bool casts =
+          r->castShadows && lightViewProj && (!still || InView(*lightViewProj, wc, radius * scale));
+      if (!visible && !casts) continue;
       const std::vector<glm::mat4>& nodes = still ? gpu->rest : r->NodeMatrices();
       for (std::size_t n = 0; n < m.nodes.size(); ++n) {
         const eng::ModelTreeNode& node = m.nodes[n];
@@ -340,9 +344,9 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
           const bool skinned = prim.skinned && paletteAt >= 0;
           if (still) {
             auto [it, fresh] =
-                batchIndex.try_emplace({&prim, n, mirrored, r->castShadows}, batches.size());
+                batchIndex.try_emplace({&prim, n, mirrored, casts, visible}, batches.size());
             if (fresh)
-              batches.push_back({gpu, pi, static_cast<int>(n), mirrored, r->castShadows, {}});
+              batches.push_back({gpu, pi, static_cast<int>(n), mirrored, casts, visible, {}});
             std::vector<float>& data = batches[it->second].data;
             data.insert(data.end(), inst, inst + 20);
             continue;
@@ -354,7 +358,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
                  skinned ? paletteAt : -1,
                  static_cast<int>(palette.size()),
                  mirrored,
-                 r->castShadows,
+                 casts,
                  visible};
           c.restPalette = false;
           c.centre = wc;
@@ -379,7 +383,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj) {
            skinned ? static_cast<int>(m.skins[static_cast<std::size_t>(skin)].joints.size()) : 0,
            batch.mirrored,
            batch.shadow,
-           true};
+           batch.visible};
     c.restPalette = skinned;
     instanceData_.insert(instanceData_.end(), batch.data.begin(), batch.data.end());
     calls_.push_back(c);

@@ -2,7 +2,8 @@
 // texture (sRGB, mipmapped), lit in linear light by a sky and ground ambient plus the sun, skinned
 // on the GPU from the pose of the frame, and into the shadow map at quality 3. Props that stand
 // still (no animator, no clip playing, no node led by the scene) are drawn in batches, one
-// instanced call per primitive of a model. Models far outside the view are skipped.
+// instanced call per primitive of a model. Models outside the view are skipped unless they cast a
+// shadow into the light's box.
 //
 // glTF's axes differ from the runtime's in one: the model's own left is glTF +X and the runtime's
 // -x, so model space is mirrored in x on the way in (see ModelRenderer).
@@ -28,8 +29,9 @@ class ModelDrawer {
   bool Init(const GlApi& gl, std::string* error);
   ~ModelDrawer();
 
-  // Gathers this frame's draws: what the camera of `viewProj` can see, and what casts shadows.
-  void Collect(eng::World& world, const glm::mat4& viewProj);
+  // Gathers this frame's draws: what the camera of `viewProj` can see, and what casts shadows
+  // into the light's box of `lightViewProj` (null: no shadows this frame).
+  void Collect(eng::World& world, const glm::mat4& viewProj, const glm::mat4* lightViewProj);
   // Into the bound framebuffer; `lightViewProj` null without shadows, else the shadow map's
   // depth texture is read from texture unit 1.
   void Draw(const glm::mat4& viewProj, const glm::vec3& lightDir, const glm::mat4* lightViewProj,

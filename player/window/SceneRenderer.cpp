@@ -483,21 +483,24 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, 0.3f, 1000.0f);
   viewProjection_ = proj * viewM;
 
+  // Shadows: depth from the light over a box around the look point, from what lies in it, in
+  // view or not.
+  glm::mat4 lightViewProj(1.0f);
+  const bool shadows = quality >= 3;
+  if (shadows) {
+    const glm::vec3 focus = eye + glm::vec3(pose * glm::vec4(0, 0, 1, 0)) * 15.0f;
+    lightViewProj = glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, 1.0f, 120.0f) *
+                    glm::lookAt(focus - kLightDir * 60.0f, focus, glm::vec3(0, 0, 1));
+  }
   Collect(world, eye, pose);
-  models_.Collect(world, viewProjection_);
+  models_.Collect(world, viewProjection_, shadows ? &lightViewProj : nullptr);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  // Shadows: depth from the light over a box around the look point, from what lies in it.
-  glm::mat4 lightViewProj(1.0f);
-  const bool shadows = quality >= 3;
   if (shadows) {
     EnsureShadowMap();
-    const glm::vec3 focus = eye + glm::vec3(pose * glm::vec4(0, 0, 1, 0)) * 15.0f;
-    lightViewProj = glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, 1.0f, 120.0f) *
-                    glm::lookAt(focus - kLightDir * 60.0f, focus, glm::vec3(0, 0, 1));
     gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -357,8 +357,7 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
       panelOpen = true;
     if (auto* c = o.GetComponent<eng::CutscenePlayer>(); c && c->enabled() && c->isPlaying())
       cutscene = true;
-    if (canvas && canvas->enabled() && o.name().ends_with("Controls") && eng::ShownOnCanvas(o))
-      controlOverlay_ = true;
+    if (eng::ControlsShownOn(o)) controlOverlay_ = true;
     if (auto* nav = o.GetComponent<eng::NavigationMarkerSystem>();
         nav && nav->enabled() && nav->tracking)
       markers_ = true;
@@ -382,7 +381,7 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
   std::stable_sort(layers.begin(), layers.end(),
                    [](const Layer& a, const Layer& b) { return a.order < b.order; });
   for (const Layer& layer : layers) {
-    const bool control = layer.root->name().ends_with("Controls");
+    const bool control = layer.canvas->controls;
     if (control && !controlsUsable_) continue;
     const eng::SceneObject* top = layer.root;
     for (eng::SceneObject* up = layer.root->parent(); up; up = up->parent())

@@ -54,7 +54,7 @@ struct DrawnWidget {
   float travel = 0.0f;    // views: how many pixels of content lie beyond the view (0: it all fits)
   eng::ObjectHandle panel;  // the innermost panel it lies on
   bool fallback = false;    // placed by the column fallback
-  bool control = false;     // on an on-screen control overlay (a canvas named "...Controls")
+  bool control = false;     // on an on-screen control overlay (a canvas marked `controls`)
   bool clipped = false;     // partly scrolled out of its view
   int order = 0;            // when it was drawn among texts, widgets and panels
 };

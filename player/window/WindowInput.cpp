@@ -27,9 +27,7 @@ std::string KeyName(SDL_Keycode key) {
 bool ControlsShown(eng::World& world, const UiPainter& painter) {
   bool shown = false;
   world.ForEachActive([&](eng::SceneObject& o) {
-    auto* c = o.GetComponent<eng::Canvas>();
-    if (!shown && c && c->enabled() && o.name().ends_with("Controls") && eng::ShownOnCanvas(o))
-      shown = true;
+    if (!shown && eng::ControlsShownOn(o)) shown = true;
   });
   return shown && painter.controlsUsable();
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/store/KeyValueStore.h"
@@ -100,6 +101,43 @@ TEST(Scenes, AsynchronousLoadActivatesOnlyOnceAllowed) {
   auto bad = t.world.LoadSceneAsync("Nowhere");
   EXPECT_TRUE(bad->isDone);
   EXPECT_TRUE(t.Logged("scene 'Nowhere' is not in the build list", eng::Log::Kind::Error));
+}
+
+// A load whose files have not arrived waits, the running scene going on, and goes at the first
+// frame's end after they have; the files are asked for as soon as the load is requested.
+TEST(Scenes, LoadsWaitForTheirFiles) {
+  for (bool async : {false, true}) {
+    Scenes t;
+    bool arrived = false;
+    std::vector<std::string> asked;
+    t.world.SetSceneFilesReady([&](const std::string& file) {
+      asked.push_back(std::filesystem::path(file).filename().string());
+      return arrived;
+    });
+    std::shared_ptr<eng::AsyncLoad> op;
+    if (async) {
+      op = t.world.LoadSceneAsync("Second");
+    } else {
+      t.world.LoadScene("Second");
+    }
+    ASSERT_FALSE(asked.empty()) << "async: " << async;
+    EXPECT_EQ(asked[0], "Second.yaml");
+    t.Frames(5);
+    EXPECT_EQ(t.world.activeSceneName(), "First") << "async: " << async;
+    EXPECT_THAT(t.Notes(), IsEmpty());
+    if (op) {
+      EXPECT_FALSE(op->isDone);
+    }
+
+    arrived = true;
+    t.Frames(1);
+    EXPECT_EQ(t.world.activeSceneName(), "Second") << "async: " << async;
+    if (op) {
+      EXPECT_TRUE(op->isDone);
+    }
+    EXPECT_THAT(t.Notes(), ElementsAre("Stay disable", "Stay destroy", "Old disable", "Old destroy",
+                                       "New wake", "New enable"));
+  }
 }
 
 // Reloads by index or name also work for a scene loaded from a file; a file of the build list

@@ -303,6 +303,7 @@ TEST(Runner, DumpShowsTreeComponentsAndFieldsInOrder) {
   EXPECT_THAT(dump, HasSubstr("Canvas active=true/true pos=(0, 0, 0)\n"
                               "  - Canvas (enabled)\n"
                               "      sortOrder: 0\n"
+                              "      controls: false\n"
                               "  Live active=true/true pos=(0, 0, 0)\n"
                               "    - Button (enabled)\n"
                               "        interactable: true\n"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build's tests: every playtest script through the web build's runner under node must
 # give the native runner's exit code, output and dump; then the page in headless Chromium
-# (page_test.js). Builds what is missing first (scripts/web.sh --build-only).
+# (page_test.js) and its data packs with the network tampered with (packs_test.js). Builds what
+# is missing first (scripts/web.sh --build-only).
 #   tests/web/run.sh [NATIVE_BUILD_DIR]     (default: build/)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -42,9 +43,9 @@ done < <(find tests -name '*.play' | sort)
 
 echo "== the page in headless Chromium =="
 # For bench/README.md: the page's files as a browser fetches them compressed.
-for f in index.wasm index.js index.data; do
-  printf 'size  %s: %s B gzip (%s B raw)\n' "$f" "$(gzip -9c "$WEB/page/$f" | wc -c)" \
-    "$(wc -c <"$WEB/page/$f")"
+for f in index.wasm index.js $(cat "$WEB/page/packs.txt"); do
+  printf 'size  %s: %s B brotli, %s B gzip (%s B raw)\n' "$f" "$(wc -c <"$WEB/page/$f.br")" \
+    "$(wc -c <"$WEB/page/$f.gz")" "$(wc -c <"$WEB/page/$f")"
 done
 # puppeteer-core only (it downloads no browser); the system's Chromium does the work.
 DRIVER="${XDG_CACHE_HOME:-$HOME/.cache}/familydays/web/driver"
@@ -62,5 +63,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 NODE_PATH="$DRIVER/node_modules" node "$ROOT/tests/web/page_test.js" "http://127.0.0.1:$PORT/" "$OUT" ||
+  failed=1
+NODE_PATH="$DRIVER/node_modules" node "$ROOT/tests/web/packs_test.js" "http://127.0.0.1:$PORT/" ||
   failed=1
 exit $failed

@@ -25,15 +25,38 @@ void WriteFile(const fs::path& path, const testmodels::Bytes& b) {
       .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-TEST(ModelDrawing, SkinnedTexturedAndBatchedModelsShow) {
-  const fs::path root = fs::path(FD_BINARY_DIR) / "model-draw-test";
+// Plays the scene in the offscreen window at quality 3 with the test models in its assets folder,
+// saving a screenshot at each of the times.
+void PlayModels(const std::string& name, const std::string& scene,
+                const std::vector<std::pair<double, std::string>>& shots) {
+  const fs::path root = fs::path(FD_BINARY_DIR) / ("model-draw-" + name);
   fs::create_directories(root / "scenes");
   fs::create_directories(root / "assets");
   fs::create_directories(kOut);
   WriteFile(root / "assets/figure.glb", testmodels::Figure());
   WriteFile(root / "assets/door.glb", testmodels::Door());
   WriteFile(root / "assets/sign.glb", testmodels::Sign());
-  std::ofstream(root / "scenes/Models.yaml") << R"(
+  std::ofstream(root / "scenes/Models.yaml") << scene;
+  runner::Options o;
+  o.scenesDir = (root / "scenes").string();
+  o.sceneFile = (root / "scenes/Models.yaml").string();
+  o.store = ":memory:";
+  o.quiet = true;
+  o.script = "models.play";
+  o.scriptText = "call Probe FixtureProbe Quality 3\nwait 1\n";
+  window::WindowOptions w;
+  w.offscreen = true;
+  ASSERT_TRUE(window::DisplayAvailable(w));
+  w.screenshots = shots;
+  std::ostringstream out, err;
+  bool opened = false;
+  ASSERT_EQ(window::RunWindowed(o, w, out, err, &opened), 0) << err.str();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(ModelDrawing, SkinnedTexturedAndBatchedModelsShow) {
+  PlayModels("test", R"(
 templates:
   Door:
     name: "Door ${index}"
@@ -67,24 +90,8 @@ objects:
     position: [-6, 0, 6]
     children:
       - {template: Door, repeat: 12, offset: [1, 0, 0]}
-)";
-  runner::Options o;
-  o.scenesDir = (root / "scenes").string();
-  o.sceneFile = (root / "scenes/Models.yaml").string();
-  o.store = ":memory:";
-  o.quiet = true;
-  o.script = "models.play";
-  o.scriptText = "call Probe FixtureProbe Quality 3\nwait 1\n";
-  window::WindowOptions w;
-  w.offscreen = true;
-  ASSERT_TRUE(window::DisplayAvailable(w));
-  w.screenshots = {{0.1, kOut + "/models-a.png"}, {0.6, kOut + "/models-b.png"}};
-  std::ostringstream out, err;
-  bool opened = false;
-  ASSERT_EQ(window::RunWindowed(o, w, out, err, &opened), 0) << err.str();
-  ASSERT_TRUE(opened);
-  EXPECT_EQ(err.str(), "");
-
+)",
+             {{0.1, kOut + "/models-a.png"}, {0.6, kOut + "/models-b.png"}});
   const Rgb a = Read(kOut + "/models-a.png"), b = Read(kOut + "/models-b.png");
   ASSERT_EQ(a.w, 1280);
   // The sign's checker shows both its colours: the texture is drawn.
@@ -110,6 +117,39 @@ objects:
   for (int y = a.h / 3; y < a.h; ++y)
     for (int x = 0; x < a.w / 2; ++x) changed += std::abs(a.at(x, y)[0] - b.at(x, y)[0]) > 30;
   EXPECT_GT(changed, 300);
+}
+
+// A still prop behind the camera and above it, out of the view, still shades the ground in view:
+// shadow casters are picked by the light's box, not by the view.
+TEST(ModelDrawing, APropOutOfViewStillCastsItsShadow) {
+  const std::string scene = R"(
+objects:
+  - {name: Probe, components: [{type: FixtureProbe}]}
+  - name: Camera
+    position: [-5.6, 4, -9]
+    rotation: [30, 0, 0]
+    components: [{type: Camera}]
+  - {name: Ground, scale: [4, 1, 4], components: [{type: MeshRenderer, shape: Plane, color: [0.8, 0.8, 0.8, 1]}]}
+  - name: Roof
+    position: [0.5, 14, -8]
+    scale: [3, 0.5, 3]
+    components: [{type: ModelRenderer, model: assets/door.glb, castShadows: CASTS}]
+)";
+  auto shot = [&](const std::string& casts) {
+    std::string s = scene;
+    s.replace(s.find("CASTS"), 5, casts);
+    const std::string png = kOut + "/models-offview-" + casts + ".png";
+    PlayModels("offview-" + casts, s, {{0.2, png}});
+    return Read(png);
+  };
+  const Rgb lit = shot("false"), shaded = shot("true");
+  ASSERT_EQ(lit.w, 1280);
+  ASSERT_EQ(shaded.w, 1280);
+  // Where the roof's shadow falls, ahead of the camera, a little above the middle of the picture.
+  long darker = 0;
+  for (int y = 240; y < 420; y += 2)
+    for (int x = 400; x < 880; x += 2) darker += shaded.at(x, y)[0] + 40 < lit.at(x, y)[0];
+  EXPECT_GT(darker, 3000);
 }
 
 }  // namespace

@@ -41,6 +41,30 @@ Outcome Windowed(const std::string& sceneFile, const std::string& script,
   return r;
 }
 
+// Offscreen, recording the run's steps to `record`.
+window::WindowOptions Recorded(const std::string& record) {
+  window::WindowOptions w;
+  w.offscreen = true;
+  w.record = record;
+  return w;
+}
+
+glm::vec2 SizeOf(const window::WindowOptions& w) {
+  return {static_cast<float>(w.width), static_cast<float>(w.height)};
+}
+
+// The joystick's centre at scale 1.
+glm::vec2 StickCentre(glm::vec2 size) {
+  return {130.0f, size.y - 130.0f};
+}
+
+std::string ReadAll(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // A finger on the screen, in fractions of the window as SDL reports them.
 void PushFinger(Uint32 type, SDL_FingerID id, glm::vec2 at, glm::vec2 size) {
   SDL_Event e{};
@@ -71,15 +95,12 @@ objects:
           - {type: Image, color: [0.2, 0.4, 0.8, 1]}
           - {type: Button, onClick: [{target: Hud/Paused, op: SetActive, arg: true}]}
   - name: WalkControls
-    components: [{type: Canvas}]
+    components: [{type: Canvas, controls: true}]
 )";
   const std::string record = kOut + "/fingers.play";
-  window::WindowOptions w;
-  w.offscreen = true;
+  window::WindowOptions w = Recorded(record);
   ASSERT_TRUE(window::DisplayAvailable(w));
-  w.record = record;
-  const glm::vec2 size(static_cast<float>(w.width), static_cast<float>(w.height));
-  const glm::vec2 stick(130.0f, size.y - 130.0f);  // the joystick's centre at scale 1
+  const glm::vec2 size = SizeOf(w), stick = StickCentre(size);
   bool pauseFound = false;
   w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>& drawn) {
     if (frame == 3) PushFinger(SDL_FINGERDOWN, 7, stick, size);
@@ -114,10 +135,7 @@ objects:
   EXPECT_TRUE(pauseFound);
   EXPECT_EQ(win.code, 0) << win.err;
 
-  std::ifstream in(record);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string r = text.str();
+  const std::string r = ReadAll(record);
   // Forward while Pause goes down and up; released only when the thumb lifts; one pointer down
   // and one up for the whole gesture.
   const auto forward = r.find("axis Vertical 1"), click = r.find("click Hud/Pause"),
@@ -131,6 +149,40 @@ objects:
   const auto firstDown = r.find("pointer 0 down");
   EXPECT_EQ(r.find("pointer 0 down", firstDown + 1), std::string::npos) << r;
   EXPECT_GT(r.find("pointer 0 up"), click) << r;
+}
+
+// The joystick comes with a shown canvas the scene marks as controls, whatever it is called: a
+// "...Controls" name without the mark gives none, nor does a marked canvas that is switched off.
+TEST(WindowTest, TheJoystickFollowsTheCanvasFieldNotItsName) {
+  fs::create_directories(kOut);
+  struct Case {
+    const char* label;
+    const char* canvas;
+    bool joystick;
+  } cases[] = {
+      {"named, unmarked", "{name: WalkControls, components: [{type: Canvas}]}", false},
+      {"marked", "{name: Pad, components: [{type: Canvas, controls: true}]}", true},
+      {"marked, off", "{name: Pad, components: [{type: Canvas, controls: true, enabled: false}]}",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string scene = kOut + "/stick.yaml", record = kOut + "/stick.play";
+    std::ofstream(scene) << "objects:\n  - " << c.canvas << "\n";
+    window::WindowOptions w = Recorded(record);
+    ASSERT_TRUE(window::DisplayAvailable(w));
+    const glm::vec2 size = SizeOf(w), stick = StickCentre(size);
+    w.beforeEvents = [&](long long frame, const std::vector<window::DrawnWidget>&) {
+      if (frame == 3) PushFinger(SDL_FINGERDOWN, 7, stick, size);
+      if (frame == 4) PushFinger(SDL_FINGERMOTION, 7, stick - glm::vec2(0, 80), size);
+      if (frame == 6) PushFinger(SDL_FINGERUP, 7, stick, size);
+    };
+    Outcome win = Windowed(scene, "frames 8\n", w);
+    ASSERT_TRUE(win.opened) << win.err;
+    EXPECT_EQ(win.code, 0) << win.err;
+    const std::string r = ReadAll(record);
+    EXPECT_EQ(r.find("axis Vertical 1") != std::string::npos, c.joystick) << r;
+  }
 }
 
 }  // namespace
