@@ -35,7 +35,7 @@ LOOKS = {
     "mum": Look(height=1.72, head=0.145, legs=0.83, shoulders=0.19, waist=0.15, depth=0.11, limb=0.042, leg=0.06,
                 hair_style="ponytail", hair="hair_auburn", top="coral", bottom="sage", cheeks=True, shoes="brown"),
     "child": Look(height=1.15, head=0.145, legs=0.5, shoulders=0.14, waist=0.115, depth=0.085, limb=0.034, leg=0.046,
-                  hair_style="tuft", hair="hair_dark", top="Cloth=mint", bottom="navy", bottom_style="shorts",
+                  hair_style="tuft", hair="hair_dark", top="Cloth=white", bottom="navy", bottom_style="shorts",
                   cheeks=True, shoes="red", skin="skin_warm"),
     "child_uniform": Look(height=1.15, head=0.145, legs=0.5, shoulders=0.14, waist=0.115, depth=0.085, limb=0.034,
                           leg=0.046, hair_style="tuft", hair="hair_dark", top="Cloth=uniform_white", sleeves="short",

@@ -1,5 +1,6 @@
 #include "engine/core/Registry.h"
 #include "engine/media/AnimatorLink.h"
+#include "engine/media/MaterialLink.h"
 #include "engine/media/Media.h"
 #include "engine/media/ModelRenderer.h"
 
@@ -49,6 +50,15 @@ void RegisterMediaClasses(Registry& reg) {
   reg.Class<Material>("Material")
       .Field("mainTexture", &Material::mainTexture)
       .Field("color", &Material::color);
+  reg.Class<MaterialLink>("MaterialLink")
+      .Field("material", &MaterialLink::material)
+      .Required()
+      .Field("renderer", &MaterialLink::renderer)
+      .Required()
+      .Field("modelMaterial", &MaterialLink::modelMaterial)
+      .Required()
+      .Field("textures", &MaterialLink::textures)
+      .Field("colors", &MaterialLink::colors);
   reg.Class<MeshRenderer>("MeshRenderer")
       .Field("shape", &MeshRenderer::shape)
       .Field("color", &MeshRenderer::color)
