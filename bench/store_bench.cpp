@@ -106,14 +106,23 @@ void BM_StoreFrameWrites(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     ++n;
-    storeTime.Run([&] {
+    auto storeFrame = [&] {
       store.BeginFrame();
       for (const std::string& key : keys) store.SetInt(key, n);
       store.EndFrame();
-    });
-    rawTime.Run([&] {
+    };
+    auto rawFrame = [&] {
       if (!raw.Write(keys, n)) state.SkipWithError(raw.error().c_str());
-    });
+    };
+    // Each goes first every other frame: on this disk the frame that follows the other's sync
+    // by a frame's gap was measured slower, whichever it was, so a fixed order favoured one.
+    if (n % 2) {
+      storeTime.Run(storeFrame);
+      rawTime.Run(rawFrame);
+    } else {
+      rawTime.Run(rawFrame);
+      storeTime.Run(storeFrame);
+    }
   }
   bench::ReportRatio(state, "raw_ms", rawTime.Median() * 1e3, "store_ms", storeTime.Median() * 1e3,
                      kFrameWritesLimit);

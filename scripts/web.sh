@@ -34,7 +34,7 @@ SOURCES=()
 for p in "${LIBS[@]}"; do
   SOURCES+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$p")")
 done
-RECIPE=1  # raise when the way the libraries are built changes
+RECIPE=2  # raise when the way the libraries are built changes
 KEY="$(printf '%s\n' "${SOURCES[@]}" "$(dpkg-query -W -f='${Version}' emscripten)" "$RECIPE" |
   sha256sum | cut -c1-16)"
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/familydays/web/$KEY"
@@ -100,13 +100,13 @@ build_libraries() {
 
   # SDL2: static, no threads. Its configure is slow under emcc (hundreds of checks), hence the
   # cache.
-  emcmake cmake -S "$sdl" -B "$work/build-sdl" -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF \
+  emcmake cmake -S "$sdl" -B "$work/build-sdl" -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG" -DSDL_SHARED=OFF \
     -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
   cmake --build "$work/build-sdl" -j"$JOBS" >/dev/null
   cmake --install "$work/build-sdl" >/dev/null
 
   # libyaml, with the pkg-config file the build looks for.
-  emcmake cmake -S "$libyaml" -B "$work/build-yaml" -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$libyaml" -B "$work/build-yaml" -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DINSTALL_CMAKE_DIR=lib/cmake/yaml \
     -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
   cmake --build "$work/build-yaml" -j"$JOBS" >/dev/null
@@ -118,8 +118,10 @@ build_libraries() {
   # SQLite: Debian ships the canonical tree; the host compiler and tclsh make the amalgamation.
   mkdir -p "$work/sqlite-host" "$prefix/lib" "$prefix/include"
   (cd "$work/sqlite-host" && "$sqlite/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-    -DSQLITE_OMIT_DEPRECATED -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o"
+  emcc -Oz -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_SHARED_CACHE \
+    -DSQLITE_OMIT_DECLTYPE -DSQLITE_MAX_EXPR_DEPTH=0 \
+    -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
   cp "$work/sqlite-host/sqlite3.h" "$work/sqlite-host/sqlite3ext.h" "$prefix/include/"
 

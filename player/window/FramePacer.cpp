@@ -18,10 +18,10 @@ namespace {
 // The pacer sleeps to a margin before the moment and waits out the rest awake (without
 // yielding: on a busy machine a yield hands the processor away for the rest of a time slice).
 // The margin follows the late wake-ups it sees, between these bounds, and shrinks slowly back.
-// It stays short: a thread that spins for milliseconds uses up its share of the processor and
-// is the one preempted when the moment comes.
+// It stays about as short as the scheduler slice asked for: a thread that spins for longer has
+// used up its share of the processor and is the one preempted when the moment comes.
 constexpr auto kLeastMargin = std::chrono::microseconds(100);
-constexpr auto kMostMargin = std::chrono::microseconds(500);
+constexpr auto kMostMargin = std::chrono::microseconds(150);
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // The kernel's sched_attr (its header clashes with the C library's sched_param).
