@@ -2,9 +2,12 @@
 
 #include <imgui.h>
 #include <stb_image_write.h>
+// Level pictures are made on the desktop only; the page's libraries carry no resizer.
+#ifndef __EMSCRIPTEN__
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
 #include <stb_image_resize.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +56,14 @@ std::string WritePng(const std::string& path, int width, int height, int outWidt
     const unsigned char* from = flipped.data() + row * static_cast<std::size_t>((height - ch) / 2) +
                                 static_cast<std::size_t>((width - cw) / 2) * 4;
     std::vector<unsigned char> small(static_cast<std::size_t>(outWidth) * outHeight * 4);
+#ifdef __EMSCRIPTEN__
+    (void)from;
+    return path + ": the page makes no level pictures";
+#else
     if (!stbir_resize_uint8_srgb(from, cw, ch, static_cast<int>(row), small.data(), outWidth,
                                  outHeight, outWidth * 4, 4, 3, 0))
       return path + ": cannot scale the picture";
+#endif
     flipped = std::move(small);
     width = outWidth;
     height = outHeight;
