@@ -177,7 +177,16 @@ if [ ! -f "$CLOSURE" ]; then
 fi
 [ -f "$CLOSURE" ] || CLOSURE=""
 
-emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel -DFD_WEB_PREFIX="$PREFIX" \
+# A build folder configured with other libraries (another recipe or versions) starts its
+# configuration afresh: the paths CMake found for them would otherwise stay.
+FRESH=()
+if [ -f "$WEB_BUILD/CMakeCache.txt" ] && grep -o "/[0-9a-f]\{16\}/prefix" "$WEB_BUILD/CMakeCache.txt" |
+  grep -vqxF "/$KEY/prefix"; then
+  echo "web: the build folder was configured with other libraries; configuring it afresh"
+  FRESH=(--fresh)
+fi
+emcmake cmake ${FRESH[@]+"${FRESH[@]}"} -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DFD_WEB_PREFIX="$PREFIX" \
   -DFD_TESTS=OFF -DFD_BENCH=OFF -DFD_WERROR=ON -DFD_WEB_CLOSURE="$CLOSURE" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$WEB_BUILD" -j"$JOBS"

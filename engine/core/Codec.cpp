@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Compat.h"
@@ -10,6 +11,43 @@
 #include "engine/core/Transform.h"
 
 namespace eng {
+
+std::string QuoteText(std::string_view text, QuoteStyle style) {
+  const bool json = style == QuoteStyle::Json;
+  std::string out = "\"";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c == '\r' && !json) {
+          out += "\\r";
+        } else if (c < 0x20 || (c == 0x7f && !json)) {
+          char buf[8];
+          if (json) {
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          } else {
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+          }
+          out += buf;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + "\"";
+}
 
 std::string FormatFloat(double v) {
   // Shortest text that reads back as the same float, and integral values without a fraction,

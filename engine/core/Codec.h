@@ -44,6 +44,11 @@ struct CodecContext {
 };
 
 std::string FormatFloat(double v);
+// `text` in double quotes, with quotes, backslashes, newlines and tabs escaped. Json escapes the
+// other control characters as \u00XX; Message (text for people) writes \r, and the other control
+// characters and DEL as \xXX.
+enum class QuoteStyle { Json, Message };
+std::string QuoteText(std::string_view text, QuoteStyle style);
 std::string PathOf(const SceneObject* o);
 SceneObject* ResolvePath(const Node& n, CodecContext& ctx);  // null node -> nullptr
 Component* FindComponentOn(SceneObject& o, bool (*match)(const Component&));

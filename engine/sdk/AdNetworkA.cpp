@@ -19,26 +19,19 @@ void NetworkAInterstitial::LoadAd(const AdRequest&) {
   SdkRuntime* rt = runtime_.get();
   if (!rt || state_ == State::Loading || state_ == State::Loaded) return;
   state_ = State::Loading;
-  double due = rt->now() + rt->Behaviour(AdSource::NetworkA, "interstitial").loadDelay;
   std::weak_ptr<NetworkAInterstitial> weak = weak_from_this();
-  Handle<SdkRuntime> runtime = runtime_;
-  rt->Poll([weak, runtime, due] {
-    auto self = weak.lock();
-    SdkRuntime* r = runtime.get();
-    if (!self || !r) return true;
-    if (r->now() < due) return false;
-    AdBehaviour b = r->Behaviour(AdSource::NetworkA, "interstitial");
-    if (!b.fail && b.ready && !r->TakeFill(AdSource::NetworkA, "interstitial")) b.fail = true;
-    if (b.fail) {
-      self->state_ = State::Idle;
-      Fire(self->onFailedToLoad, b.error);
-      return true;
-    }
-    if (!b.ready) return false;  // stays loading until the source has ads
-    self->state_ = State::Loaded;
-    Fire(self->onLoaded);
-    return true;
-  });
+  rt->PollLoad(
+      AdSource::NetworkA, "interstitial", [weak] { return !weak.expired(); },
+      [weak](const std::string& error) {
+        auto self = weak.lock();
+        self->state_ = State::Idle;
+        Fire(self->onFailedToLoad, error);
+      },
+      [weak] {
+        auto self = weak.lock();
+        self->state_ = State::Loaded;
+        Fire(self->onLoaded);
+      });
 }
 
 void NetworkAInterstitial::Show() {
@@ -90,26 +83,19 @@ void NetworkARewarded::LoadAd(const AdRequest&, const std::string& unitId) {
   SdkRuntime* rt = runtime_.get();
   if (!rt) return;
   unitId_ = unitId;
-  double due = rt->now() + rt->Behaviour(AdSource::NetworkA, "rewarded").loadDelay;
   std::weak_ptr<NetworkARewarded> weak = weak_from_this();
-  Handle<SdkRuntime> runtime = runtime_;
-  rt->Poll([weak, runtime, due] {
-    auto self = weak.lock();
-    SdkRuntime* r = runtime.get();
-    if (!self || !r) return true;
-    if (r->now() < due) return false;
-    if (self->showing_) return true;  // a request made while a video plays is dropped
-    AdBehaviour b = r->Behaviour(AdSource::NetworkA, "rewarded");
-    if (!b.fail && b.ready && !r->TakeFill(AdSource::NetworkA, "rewarded")) b.fail = true;
-    if (b.fail) {
-      self->Failed(b.error);
-      return true;
-    }
-    if (!b.ready) return false;
-    self->loaded_ = true;
-    self->Raise(&NetworkARewardedHandlers::onLoaded);
-    return true;
-  });
+  rt->PollLoad(
+      AdSource::NetworkA, "rewarded",
+      [weak] {
+        auto self = weak.lock();
+        return self && !self->showing_;  // a request made while a video plays is dropped
+      },
+      [weak](const std::string& error) { weak.lock()->Failed(error); },
+      [weak] {
+        auto self = weak.lock();
+        self->loaded_ = true;
+        self->Raise(&NetworkARewardedHandlers::onLoaded);
+      });
 }
 
 void NetworkARewarded::Show() {

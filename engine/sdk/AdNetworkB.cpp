@@ -25,27 +25,22 @@ void NetworkBAd::LoadAd() {
   SdkRuntime* rt = runtime_.get();
   if (!rt || disposed_ || state_ == State::Loading || state_ == State::Loaded) return;
   state_ = State::Loading;
-  const std::string kind = video_ ? "rewarded" : "interstitial";
-  double due = rt->now() + rt->Behaviour(AdSource::NetworkB, kind).loadDelay;
   std::weak_ptr<NetworkBAd> weak = weak_from_this();
-  Handle<SdkRuntime> runtime = runtime_;
-  rt->Poll(
-      [weak, runtime, due, kind] {
+  rt->PollLoad(
+      AdSource::NetworkB, video_ ? "rewarded" : "interstitial",
+      [weak] {
         auto self = weak.lock();
-        SdkRuntime* r = runtime.get();
-        if (!self || !r || self->disposed_) return true;
-        if (r->now() < due) return false;
-        AdBehaviour b = r->Behaviour(AdSource::NetworkB, kind);
-        if (!b.fail && b.ready && !r->TakeFill(AdSource::NetworkB, kind)) b.fail = true;
-        if (b.fail) {
-          self->state_ = State::Idle;
-          if (self->onFailed) self->onFailed(b.error);
-          return true;
-        }
-        if (!b.ready) return false;
+        return self && !self->disposed_;
+      },
+      [weak](const std::string& error) {
+        auto self = weak.lock();
+        self->state_ = State::Idle;
+        if (self->onFailed) self->onFailed(error);
+      },
+      [weak] {
+        auto self = weak.lock();
         self->state_ = State::Loaded;
         if (self->onLoaded) self->onLoaded();
-        return true;
       },
       via_);
 }

@@ -113,6 +113,29 @@ void SdkRuntime::Post(std::function<void()> fn, ObjectHandle via) {
       std::move(via));
 }
 
+void SdkRuntime::PollLoad(AdSource source, const std::string& kind, std::function<bool()> live,
+                          std::function<void(const std::string&)> failed,
+                          std::function<void()> loaded, ObjectHandle via) {
+  const double due = now() + Behaviour(source, kind).loadDelay;
+  // The runtime runs its own tasks, so it is there whenever this one runs.
+  Poll(
+      [this, source, kind, due, live = std::move(live), failed = std::move(failed),
+       loaded = std::move(loaded)] {
+        if (now() < due) return false;
+        if (!live()) return true;
+        AdBehaviour b = Behaviour(source, kind);
+        if (!b.fail && b.ready && !TakeFill(source, kind)) b.fail = true;
+        if (b.fail) {
+          failed(b.error);
+          return true;
+        }
+        if (!b.ready) return false;  // stays loading until the source has ads
+        loaded();
+        return true;
+      },
+      std::move(via));
+}
+
 void SdkRuntime::RunTasks() {
   // Tasks may add tasks; those run from the next frame on.
   std::vector<Task> current;

@@ -72,6 +72,12 @@ class SdkRuntime : public Component {
   void Poll(std::function<bool()> task, ObjectHandle via = {});
   // Runs once at the next frame.
   void Post(std::function<void()> fn, ObjectHandle via = {});
+  // A load of `kind` from `source` as the stand-ins play it: once the source's load delay has
+  // passed, and while `live()` holds (false drops the load unanswered), `failed(error)` when it
+  // fails or has no fills left, else `loaded()` as soon as the source has ads (a fill counted).
+  void PollLoad(AdSource source, const std::string& kind, std::function<bool()> live,
+                std::function<void(const std::string&)> failed, std::function<void()> loaded,
+                ObjectHandle via = {});
 
   // The ad display: shown ads stack up, the newest on top, until ended.
   void ShowAd(std::string what, bool video, std::function<void(AdEnd)> onEnd,

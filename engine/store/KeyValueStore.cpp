@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/Codec.h"
 #include "engine/core/Compat.h"
 
 namespace fs = std::filesystem;
@@ -79,35 +80,7 @@ std::string FormatFloat(float value) {
 }
 
 std::string Quote(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
+  return QuoteText(text, QuoteStyle::Message);
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int col) {

@@ -17,6 +17,7 @@
 #include "game/tasks/Items_Handler.h"
 #include "game/tasks/Objects_Handler.h"
 #include "game/tasks/RegisterHome.h"
+#include "game/tasks/TaskLine.h"
 #include "game/tasks/TriggerAction.h"
 #include "game/tasks/TypingText.h"
 #include "game/tasks/TyreBlastAnim.h"
@@ -193,6 +194,17 @@ void RegisterTasksClasses(eng::Registry& reg) {
       .Op("Open", &Door_Action::Open)
       .Routine("Open_Delay", &Door_Action::Open_Delay)
       .Static("instance", &Door_Action::instance);
+
+  reg.Class<TaskLine>("TaskLine")
+      .Field("panel", &TaskLine::panel)
+      .Required()
+      .Field("text", &TaskLine::text)
+      .Required()
+      .Field("showWith", &TaskLine::showWith)
+      .Field("hideWhile", &TaskLine::hideWhile)
+      .Field("levelTasks", &TaskLine::levelTasks)
+      .Field("source", &TaskLine::source)
+      .Field("news", &TaskLine::news);
 
   RegisterHomeTaskClasses(reg);
 }

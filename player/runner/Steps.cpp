@@ -109,14 +109,7 @@ std::string StepArgs::Static(const std::string& name) const {
 }
 
 std::string StepArgs::Field() {
-  step_.path = text(0);
-  step_.name = text(1);
-  step_.member = text(2);
-  const eng::ClassInfo* cls = nullptr;
-  if (auto e = Class(step_.name, cls); !e.empty()) return e;
-  if (cls && !cls->FindField(step_.member))
-    return step_.name + " has no field '" + step_.member + "'";
-  return {};
+  return Source(0, 3);
 }
 
 std::string StepArgs::ExpectedValue(std::size_t i) {
@@ -230,6 +223,12 @@ std::string ParsePathXyz(StepArgs& a) {
   return {};
 }
 
+std::string ParseKeyValue(StepArgs& a) {
+  if (!a.Count(2, 2)) return a.Usage();
+  a.step().name = a.text(0);
+  return a.KeyValueAt(1);
+}
+
 std::string ParsePathXyzTolerance(StepArgs& a) {
   if (!a.Count(4, 5)) return a.Usage();
   a.step().path = a.text(0);
@@ -310,6 +309,13 @@ struct StepActions {
   static bool Log(Runner& r, const Step& step, bool since, bool present);
   static bool Opened(Runner& r, const Step& step, std::size_t from);
   static bool CompareField(Runner& r, const Step& step);
+  // place / turn: the object's position, or its rotation in Euler angles, from the numbers.
+  static bool Pose(Runner& r, const Step& step);
+  // The step's component: class `name` on the object at `path`; null (reported) when missing.
+  static eng::Component* Target(Runner& r, const Step& step);
+  // Reads `<path> <Component> <operation>` from the first three words; `cls` is the component's
+  // class, null where there is no registry to ask.
+  static std::string ObjectOperation(StepArgs& a, const eng::ClassInfo*& cls);
   // Calls a class-level operation; false (with the error printed) when it cannot.
   static bool CallClassOp(Runner& r, const Step& step, std::string& result);
   // The formatted value of a source (a field, or a class-level variable when there is no path).
@@ -323,13 +329,38 @@ struct StepActions {
                        const std::function<void(eng::CodecContext&)>& parse);
 };
 
+bool StepActions::Pose(Runner& r, const Step& step) {
+  eng::SceneObject* o = r.Object(step, step.path);
+  if (!o) return false;
+  const glm::vec3 v(step.numbers[0], step.numbers[1], step.numbers[2]);
+  if (step.def->name == "place") {
+    o->transform().SetPosition(v);
+  } else {
+    o->transform().SetEulerAngles(v);
+  }
+  return true;
+}
+
+eng::Component* StepActions::Target(Runner& r, const Step& step) {
+  eng::SceneObject* o = r.Object(step, step.path);
+  return o ? r.ComponentOn(step, *o, step.name) : nullptr;
+}
+
+std::string StepActions::ObjectOperation(StepArgs& a, const eng::ClassInfo*& cls) {
+  Step& s = a.step();
+  s.path = a.text(0);
+  s.name = a.text(1);
+  s.member = a.text(2);
+  cls = nullptr;
+  return a.Class(s.name, cls);
+}
+
 bool StepActions::ReadSource(Runner& r, const Step& step, std::string& found) {
   if (step.path.empty()) {
     found = r.registry_.FindStatic(step.name)->format();
     return true;
   }
-  eng::SceneObject* o = r.Object(step, step.path);
-  eng::Component* c = o ? r.ComponentOn(step, *o, step.name) : nullptr;
+  eng::Component* c = Target(r, step);
   if (!c) return false;
   found = c->classInfo()->FindField(step.member)->format(*c);
   return true;
@@ -443,8 +474,7 @@ bool StepActions::Opened(Runner& r, const Step& step, std::size_t from) {
 
 // expect near / between: numbers (or lists of numbers) of a field against a tolerance or range.
 bool StepActions::CompareField(Runner& r, const Step& step) {
-  eng::SceneObject* o = r.Object(step, step.path);
-  eng::Component* c = o ? r.ComponentOn(step, *o, step.name) : nullptr;
+  eng::Component* c = Target(r, step);
   if (!c) return false;
   const std::string found = c->classInfo()->FindField(step.member)->format(*c);
   std::vector<double> got;
@@ -585,22 +615,8 @@ std::span<const StepDef> StepActions::Table() {
        }},
 
       // Bodies
-      {"place", "place <path> <x> <y> <z>",
-       ParsePathXyz,
-       [](R& r, const S& s) {
-         eng::SceneObject* o = r.Object(s, s.path);
-         if (!o) return false;
-         o->transform().SetPosition(glm::vec3(s.numbers[0], s.numbers[1], s.numbers[2]));
-         return true;
-       }},
-      {"turn", "turn <path> <x> <y> <z>",
-       ParsePathXyz,
-       [](R& r, const S& s) {
-         eng::SceneObject* o = r.Object(s, s.path);
-         if (!o) return false;
-         o->transform().SetEulerAngles(glm::vec3(s.numbers[0], s.numbers[1], s.numbers[2]));
-         return true;
-       }},
+      {"place", "place <path> <x> <y> <z>", ParsePathXyz, StepActions::Pose},
+      {"turn", "turn <path> <x> <y> <z>", ParsePathXyz, StepActions::Pose},
       {"move", "move <path> to <target path>",
        [](A& a) {
          if (!a.Count(3, 3) || a.text(1) != "to") return a.Usage();
@@ -692,21 +708,15 @@ std::span<const StepDef> StepActions::Table() {
       {"routine", "routine <path> <Component> <routine>",
        [](A& a) {
          if (!a.Count(3, 3)) return a.Usage();
-         Step& s = a.step();
-         s.path = a.text(0);
-         s.name = a.text(1);
-         s.member = a.text(2);
          const eng::ClassInfo* cls = nullptr;
-         if (auto e = a.Class(s.name, cls); !e.empty()) return e;
-         if (cls) {
-           const eng::OpInfo* op = cls->FindOp(s.member);
-           if (!op || !op->routine) return s.name + " has no routine '" + s.member + "'";
-         }
+         if (auto e = ObjectOperation(a, cls); !e.empty() || !cls) return e;
+         const Step& s = a.step();
+         const eng::OpInfo* op = cls->FindOp(s.member);
+         if (!op || !op->routine) return s.name + " has no routine '" + s.member + "'";
          return std::string();
        },
        [](R& r, const S& s) {
-         eng::SceneObject* o = r.Object(s, s.path);
-         eng::Component* c = o ? r.ComponentOn(s, *o, s.name) : nullptr;
+         eng::Component* c = Target(r, s);
          if (!c) return false;
          c->StartRoutine(s.member);  // a refusal is the game's business and goes to the log
          return true;
@@ -730,8 +740,7 @@ std::span<const StepDef> StepActions::Table() {
          return TakeValue(a, 3);
        },
        [](R& r, const S& s) {
-         eng::SceneObject* o = r.Object(s, s.path);
-         eng::Component* c = o ? r.ComponentOn(s, *o, s.name) : nullptr;
+         eng::Component* c = Target(r, s);
          if (!c) return false;
          return SetValue(r, s, s.name + "." + s.member, [&](eng::CodecContext& ctx) {
            c->classInfo()->FindField(s.member)->parse(*c, s.yaml, ctx);
@@ -762,11 +771,7 @@ std::span<const StepDef> StepActions::Table() {
 
       // Store, settings, reachability
       {"setkey", "setkey <key> <value>",
-       [](A& a) {
-         if (!a.Count(2, 2)) return a.Usage();
-         a.step().name = a.text(0);
-         return a.KeyValueAt(1);
-       },
+       ParseKeyValue,
        [](R& r, const S& s) {
          eng::KeyValueStore& store = r.world_->store();
          switch (s.key.type) {
@@ -872,8 +877,7 @@ std::span<const StepDef> StepActions::Table() {
          return a.Bool(2, "true", "false");
        },
        [](R& r, const S& s) {
-         eng::SceneObject* o = r.Object(s, s.path);
-         eng::Component* c = o ? r.ComponentOn(s, *o, s.name) : nullptr;
+         eng::Component* c = Target(r, s);
          if (!c) return false;
          return r.Expect(s, c->enabled() == s.flag, BoolText(s.flag), BoolText(c->enabled()));
        }},
@@ -1092,8 +1096,7 @@ std::span<const StepDef> StepActions::Table() {
          return a.ExpectedValue(3);
        },
        [](R& r, const S& s) {
-         eng::SceneObject* o = r.Object(s, s.path);
-         eng::Component* c = o ? r.ComponentOn(s, *o, s.name) : nullptr;
+         eng::Component* c = Target(r, s);
          if (!c) return false;
          const std::string found = c->classInfo()->FindField(s.member)->format(*c);
          return r.Expect(s, ValuesMatch(s.expected, ParseValue(found)), Written(s.arg), found);
@@ -1125,13 +1128,10 @@ std::span<const StepDef> StepActions::Table() {
          const bool classOp = a.registry() ? a.registry()->FindClassOp(a.text(0)) != nullptr
                                            : a.size() != 4;
          if (!classOp && a.size() == 4) {
-           Step& s = a.step();
-           s.flag = true;
-           s.path = a.text(0);
-           s.name = a.text(1);
-           s.member = a.text(2);
+           a.step().flag = true;
            const eng::ClassInfo* cls = nullptr;
-           if (auto e = a.Class(s.name, cls); !e.empty()) return e;
+           if (auto e = ObjectOperation(a, cls); !e.empty()) return e;
+           const Step& s = a.step();
            if (cls) {
              const eng::OpInfo* op = cls->FindOp(s.member);
              if (!op) return "no operation '" + s.member + "' on " + s.name;
@@ -1145,8 +1145,7 @@ std::span<const StepDef> StepActions::Table() {
        [](R& r, const S& s) {
          std::string found;
          if (s.flag) {
-           eng::SceneObject* o = r.Object(s, s.path);
-           eng::Component* c = o ? r.ComponentOn(s, *o, s.name) : nullptr;
+           eng::Component* c = Target(r, s);
            if (!c) return false;
            found = c->classInfo()->FindOp(s.member)->result(*c, eng::Arg{});
          } else if (!StepActions::CallClassOp(r, s, found)) {
@@ -1187,11 +1186,7 @@ std::span<const StepDef> StepActions::Table() {
 
       // Expectations: store and world
       {"expect key", "expect key <key> <value>",
-       [](A& a) {
-         if (!a.Count(2, 2)) return a.Usage();
-         a.step().name = a.text(0);
-         return a.KeyValueAt(1);
-       },
+       ParseKeyValue,
        [](R& r, const S& s) {
          eng::KeyValueStore& store = r.world_->store();
          const KeyValue& want = s.key;

@@ -11,6 +11,7 @@
   var packs = manifest['packs'].map(function(p) {
     return { file: p['file'], bytes: p['bytes'], files: p['files'], state: 'idle', done: null };
   });
+  var STALL_MS = 10000;
   var fsReady = false;
   var arrived = [];  // packs in before the file system is there
 
@@ -22,21 +23,54 @@
     });
   }
 
+  // The body, chunk by chunk, so that the watchdog sees it move.
+  function readAll(response, alive) {
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    var reader = response.body.getReader(), chunks = [], got = 0;
+    function next() {
+      return reader.read().then(function(part) {
+        alive();
+        if (!part.done) {
+          chunks.push(part.value);
+          got += part.value.length;
+          return next();
+        }
+        var out = new Uint8Array(got), at = 0;
+        chunks.forEach(function(c) { out.set(c, at); at += c.length; });
+        return out.buffer;
+      });
+    }
+    return next();
+  }
+
   function fetchPack(index) {
     var pack = packs[index];
     if (pack.done) return pack.done;
     pack.state = 'fetching';
-    pack.done = fetch(pack.file)
+    // A fetch that goes quiet (no byte for STALL_MS: the link is gone) is given up, never waited
+    // on for ever.
+    var controller = new AbortController(), timer = 0, stalled = false;
+    function alive() {
+      clearTimeout(timer);
+      timer = setTimeout(function() { stalled = true; controller.abort(); }, STALL_MS);
+    }
+    alive();
+    pack.done = fetch(pack.file, { signal: controller.signal })
       .then(function(response) {
+        alive();
         if (!response.ok) throw new Error('HTTP ' + response.status);
-        return response.arrayBuffer();
+        return readAll(response, alive);
       })
       .then(function(data) {
+        clearTimeout(timer);
         if (data.byteLength !== pack.bytes)
           throw new Error(data.byteLength + ' bytes where ' + pack.bytes + ' were built');
         if (fsReady) put(pack, data); else arrived.push([pack, data]);
         pack.state = 'done';
-      }, function(error) {
+      })
+      .catch(function(error) {
+        clearTimeout(timer);
+        if (stalled) error = new Error('nothing came for ' + STALL_MS / 1000 + ' s');
         pack.state = 'failed';
         var names = pack.files.map(function(entry) { return entry[0]; }).join(', ');
         var message = 'the page could not fetch ' + pack.file + ' (' + error.message + '): ' +

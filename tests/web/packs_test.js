@@ -1,7 +1,7 @@
 // The page's data packs in headless Chromium, each case in a fresh profile with the network
-// tampered with: a scene load waits for its late pack and goes once it is in; a pack that fails
-// is an error naming its files and the game goes on without them; without the first pack the
-// page says the game could not load rather than waiting for ever.
+// tampered with: a scene load waits for its late pack and goes once it is in; a pack that fails,
+// or whose fetch goes quiet, is an error naming its files and the game goes on without them;
+// without the first pack the page says the game could not load rather than waiting for ever.
 //   node packs_test.js URL        exit code 0 when every check holds
 const puppeteer = require('puppeteer-core');
 
@@ -57,14 +57,29 @@ async function open(browser, scene, answer) {
     check(!late.lines.some((l) => /No such file|could not fetch/.test(l)), 'nothing was missing');
     await late.context.close();
 
-    // The pack fails: named with its files, and the game goes on to the menu without them.
-    const gone = await open(browser, 'MainMenu', (r) => r.respond({ status: 404, body: 'no' }));
-    check(await until(gone.page, () => Module.fdState && Module.fdState.scene === 'MainMenu', null, 30000),
-          'a failed pack does not hold the game');
-    await sleep(200);
-    check(gone.lines.some((l) => /could not fetch data-MainMenu-\w+.data \(HTTP 404\).*\/assets\/mum.glb/.test(l)),
-          'the failed pack is an error naming it and its files');
-    await gone.context.close();
+    // The pack fails, or comes short: named with its files, and the game goes on to the menu
+    // without them.
+    const failures = [
+      { status: 404, body: 'no', label: 'a 404', why: 'HTTP 404' },
+      { status: 200, body: 'short', label: 'a short one', why: '5 bytes where \\d+ were built' },
+    ];
+    for (const f of failures) {
+      const gone = await open(browser, 'MainMenu', (r) => r.respond({ status: f.status, body: f.body }));
+      check(await until(gone.page, () => Module.fdState && Module.fdState.scene === 'MainMenu', null, 30000),
+            `a failed pack (${f.label}) does not hold the game`);
+      await sleep(200);
+      const named = new RegExp('could not fetch data-MainMenu-\\w+.data \\(' + f.why + '\\).*/assets/mum.glb');
+      check(gone.lines.some((l) => named.test(l)), `the failed pack (${f.label}) is an error naming it and its files`);
+      await gone.context.close();
+    }
+
+    // The pack's fetch goes quiet (never answered): given up after 10 s, named, and the game goes on.
+    const quiet = await open(browser, 'MainMenu', () => {});
+    check(await until(quiet.page, () => Module.fdState && Module.fdState.scene === 'MainMenu', null, 30000),
+          'a pack whose fetch goes quiet does not hold the game for ever');
+    check(quiet.lines.some((l) => /could not fetch data-MainMenu-\w+.data \(nothing came for 10 s\)/.test(l)),
+          'the quiet pack is an error naming it');
+    await quiet.context.close();
 
     // No first pack: the page says so.
     const none = await open(browser, 'Splash', (r) => r.respond({ status: 404, body: 'no' }));
