@@ -34,11 +34,9 @@ std::string SceneText(int objects) {
   return s.str();
 }
 
-// libyaml's bare event scan of a file (read in one piece first, as the loader reads it): every
-// event parsed and freed, nothing kept. Returns the events, 0 when libyaml refused the text.
-std::size_t ScanFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// libyaml's bare event scan: every event parsed and freed, nothing kept. Returns the events, 0
+// when libyaml refused the text.
+std::size_t ScanText(const std::string& text) {
   yaml_parser_t parser;
   yaml_parser_initialize(&parser);
   yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()),
@@ -58,25 +56,21 @@ std::size_t ScanFile(const std::string& path) {
   return events;
 }
 
+// The scan of a file, read in one piece first as the loader reads it.
+std::size_t ScanFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return ScanText(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
 void BM_LibyamlEventScan(benchmark::State& state) {
   std::string text = SceneText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    yaml_parser_t parser;
-    yaml_parser_initialize(&parser);
-    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()),
-                                 text.size());
-    std::size_t events = 0;
-    for (bool done = false; !done;) {
-      yaml_event_t ev;
-      if (!yaml_parser_parse(&parser, &ev)) {
-        state.SkipWithError("libyaml refused the text");
-        break;
-      }
-      done = ev.type == YAML_STREAM_END_EVENT;
-      ++events;
-      yaml_event_delete(&ev);
+    const std::size_t events = ScanText(text);
+    if (events == 0) {
+      state.SkipWithError("libyaml refused the text");
+      break;
     }
-    yaml_parser_delete(&parser);
     benchmark::DoNotOptimize(events);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -8,6 +8,8 @@ PACKAGES=(cmake g++ make pkg-config libyaml-dev libglm-dev libsqlite3-dev
 # Models: the glTF parser (headers) and its JSON parser.
 PACKAGES+=(libtinygltf-dev nlohmann-json3-dev)
 PACKAGES+=(libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core fonts-comfortaa libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0)
+# The window's levels of detail for models: the mesh simplifier.
+PACKAGES+=(libmeshoptimizer-dev)
 # The scene schema's test and the page models' (Debian's Python with YAML, JSON Schema, numpy).
 PACKAGES+=(python3 python3-yaml python3-jsonschema python3-numpy)
 # The web build and its browser test (scripts/web.sh, scripts/test.sh --web) add these.

@@ -3,13 +3,17 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "engine/world/World.h"
+#include "player/window/SceneRenderer.h"
 #include "player/window/UiPainter.h"
 
 namespace web {
@@ -79,7 +83,10 @@ EM_JS(void, ClockJs, (double game), { Module['fdClock'] = [ game, performance.no
 
 EM_JS(void, PublishJs, (const char* json, int first), {
   Module['fdState'] = JSON.parse(UTF8ToString(json));
-  if (first) Module['fdFirstFrameMs'] = performance.now();
+  if (first) {
+    Module['fdFirstFrameMs'] = performance.now();
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+  }
 });
 // clang-format on
 
@@ -100,6 +107,14 @@ void Quote(std::string& out, const std::string& text) {
   out += '"';
 }
 
+// A box's fields in page pixels: ,"x":..,"y":..,"w":..,"h":..
+void Place(std::string& out, const window::Box& box, double toCss) {
+  char text[128];
+  std::snprintf(text, sizeof text, ",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f",
+                box.min.x * toCss, box.min.y * toCss, box.size().x * toCss, box.size().y * toCss);
+  out += text;
+}
+
 const char* KindName(window::WidgetKind kind) {
   switch (kind) {
     case window::WidgetKind::Button:
@@ -118,8 +133,15 @@ const char* KindName(window::WidgetKind kind) {
 
 }  // namespace
 
+// The canvas has at most two device pixels a page pixel: at a phone's three the browser fills
+// and composites more than twice the pixels for text that is sharp at two already (riding at a
+// 4x slower CPU measured 17 - 23 frames a second at three against 41 - 44 at two).
+static double DrawnRatio() {
+  return std::min(emscripten_get_device_pixel_ratio(), 2.0);
+}
+
 float PixelRatio() {
-  return static_cast<float>(emscripten_get_device_pixel_ratio());
+  return static_cast<float>(DrawnRatio());
 }
 
 bool SceneFilesReady(const std::string& file) {
@@ -149,7 +171,7 @@ WebFrame::WebFrame(SDL_Window* window) : window_(window) {
 void WebFrame::Fit() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = DrawnRatio();
   const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   int now = 0, nowH = 0;
@@ -158,7 +180,8 @@ void WebFrame::Fit() {
   if (w != now || h != nowH) SDL_SetWindowSize(window_, w, h);
 }
 
-void WebFrame::Publish(eng::World& world, const std::vector<window::DrawnWidget>& drawn) {
+void WebFrame::Publish(eng::World& world, const window::UiPainter& painter,
+                       const window::ViewAdjust& view, bool joystick) {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
   int w = 0, h = 0;
@@ -166,21 +189,55 @@ void WebFrame::Publish(eng::World& world, const std::vector<window::DrawnWidget>
   const double toCss = w > 0 ? cssWidth / w : 1.0;
   std::string json = "{\"scene\":";
   Quote(json, world.activeSceneName());
-  json += ",\"widgets\":[";
+  // An item of a list: its separator and its object's path.
   bool first = true;
-  for (const window::DrawnWidget& d : drawn) {
-    if (!d.object) continue;
+  auto item = [&](const eng::SceneObject& o) {
     if (!first) json += ',';
     first = false;
     json += "{\"path\":";
-    Quote(json, d.object->path());
-    char box[160];
-    std::snprintf(box, sizeof box, ",\"kind\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
-                  KindName(d.kind), d.box.min.x * toCss, d.box.min.y * toCss,
-                  d.box.size().x * toCss, d.box.size().y * toCss);
-    json += box;
+    Quote(json, o.path());
+  };
+  json += ",\"widgets\":[";
+  for (const window::DrawnWidget& d : painter.drawn()) {
+    if (!d.object) continue;
+    item(*d.object);
+    json += ",\"kind\":\"";
+    json += KindName(d.kind);
+    json += '"';
+    Place(json, d.box, toCss);
+    json += '}';
   }
-  json += "],\"labels\":{";
+  // Each drawn text at the size it was drawn, for the page's size checks.
+  json += "],\"texts\":[";
+  first = true;
+  for (const window::DrawnText& t : painter.texts()) {
+    if (!t.object) continue;
+    item(*t.object);
+    json += ",\"text\":";
+    Quote(json, t.text);
+    char size[32];
+    std::snprintf(size, sizeof size, ",\"size\":%.1f", t.size * toCss);
+    json += size;
+    Place(json, t.box, toCss);
+    json += '}';
+  }
+  json += "]";
+  // Where the player stands and how far a drag has turned the view, so a test can tell walking
+  // from looking.
+  char at[160];
+  if (const eng::SceneObject* o = world.FindWithTag("Player")) {
+    const glm::vec3 p = o->transform().position();
+    std::snprintf(at, sizeof at, ",\"player\":[%.3f,%.3f,%.3f]", p.x, p.y, p.z);
+    json += at;
+  }
+  std::snprintf(at, sizeof at, ",\"view\":[%.2f,%.2f]", view.yaw, view.pitch);
+  json += at;
+  if (joystick) {
+    json += ",\"joystick\":{\"kind\":\"joystick\"";
+    Place(json, painter.Joystick(), toCss);
+    json += '}';
+  }
+  json += ",\"labels\":{";
   first = true;
   world.ForEachActive([&](eng::SceneObject& o) {
     auto* label = o.GetComponent<eng::Label>();
@@ -197,7 +254,8 @@ void WebFrame::Publish(eng::World& world, const std::vector<window::DrawnWidget>
   PublishJs(json.c_str(), frames_ == 1 ? 1 : 0);
 }
 
-void WebFrame::End(eng::World& world, const std::vector<window::DrawnWidget>& drawn) {
+void WebFrame::End(eng::World& world, const window::UiPainter& painter,
+                   const window::ViewAdjust& view, bool joystick) {
   ++frames_;
   eng::KeyValueStore& store = world.store();
   if (listened_ != &store) {
@@ -210,7 +268,7 @@ void WebFrame::End(eng::World& world, const std::vector<window::DrawnWidget>& dr
     SyncStoreJs();
   }
   ClockJs(world.time().unscaledTime);  // game seconds beside the page's clock
-  Publish(world, drawn);
+  Publish(world, painter, view, joystick);
   Fit();
 }
 

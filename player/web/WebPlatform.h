@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <string>
-#include <vector>
 
 namespace eng {
 class World;
@@ -14,12 +13,13 @@ class KeyValueStore;
 }  // namespace eng
 
 namespace window {
-struct DrawnWidget;
-}
+class UiPainter;
+struct ViewAdjust;
+}  // namespace window
 
 namespace web {
 
-// Device pixels per page pixel.
+// Device pixels the page draws per page pixel: the screen's, at most 2.
 float PixelRatio();
 
 // Whether the files a scene file names have been fetched (player/web/Packs.js), starting their
@@ -40,11 +40,13 @@ class WebFrame {
 
   // After a frame is drawn: syncs the store when it committed (at most one sync runs; commits
   // during it start one more when it ends), publishes the state and refits the canvas.
-  void End(eng::World& world, const std::vector<window::DrawnWidget>& drawn);
+  void End(eng::World& world, const window::UiPainter& painter, const window::ViewAdjust& view,
+           bool joystick);
 
  private:
   void Fit();
-  void Publish(eng::World& world, const std::vector<window::DrawnWidget>& drawn);
+  void Publish(eng::World& world, const window::UiPainter& painter, const window::ViewAdjust& view,
+               bool joystick);
 
   SDL_Window* window_;
   eng::KeyValueStore* listened_ = nullptr;  // the store the commit flag is hooked to

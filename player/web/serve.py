@@ -3,13 +3,20 @@
 the build) to a browser that accepts it, with the right types for the page's files and a
 revalidation on every load (the service worker keeps the copy that plays offline).
 
-    serve.py [--port N] [--directory DIR]
+    serve.py [--port N] [--directory DIR] [--link KBITS:RTT_MS]
+
+--link makes the server a slow phone network for the page's benchmark: every connection waits
+one round trip before its first request is read (the handshake) and every response one more
+before its first byte, and the bytes of all responses share one link of KBITS kilobits a second,
+sent in turn in small pieces.
 """
 import argparse
 import email.utils
 import http.server
 import os
 import sys
+import threading
+import time
 
 TYPES = {
     '.html': 'text/html; charset=utf-8',
@@ -20,6 +27,28 @@ TYPES = {
     '.png': 'image/png',
 }
 ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
+
+
+class Link:
+    """One link shared by every response: a piece goes when the link is free, so responses sent
+    at once share its rate."""
+    PIECE = 4096
+
+    def __init__(self, kbits, rtt_ms):
+        self.rate = kbits * 1000 / 8  # bytes a second
+        self.rtt = rtt_ms / 1000
+        self.lock = threading.Lock()
+        self.free = 0.0
+
+    def send(self, out, data):
+        for i in range(0, len(data), self.PIECE):
+            piece = data[i:i + self.PIECE]
+            with self.lock:
+                start = max(time.monotonic(), self.free)
+                self.free = start + len(piece) / self.rate
+                done = self.free
+            time.sleep(max(0.0, done - time.monotonic()))
+            out.write(piece)
 
 
 def accepted(header):
@@ -41,6 +70,23 @@ def accepted(header):
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    link = None
+
+    def handle(self):
+        if self.link:
+            time.sleep(self.link.rtt)
+        super().handle()
+
+    def end_headers(self):
+        if self.link:
+            time.sleep(self.link.rtt)
+        super().end_headers()
+
+    def copyfile(self, source, outputfile):
+        if not self.link:
+            return super().copyfile(source, outputfile)
+        self.link.send(outputfile, source.read())
+
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
@@ -94,7 +140,16 @@ def main():
     parser.add_argument('--port', type=int, default=8080)
     parser.add_argument('--bind', default='127.0.0.1')
     parser.add_argument('--directory', default=os.getcwd())
+    parser.add_argument('--link', help='KBITS:RTT_MS, a slow network to measure the page on')
     args = parser.parse_args()
+    if args.link:
+        try:
+            kbits, rtt = (float(v) for v in args.link.split(':'))
+            if kbits <= 0 or rtt < 0:
+                raise ValueError
+        except ValueError:
+            parser.error('--link wants KBITS:RTT_MS, such as 1600:150')
+        Handler.link = Link(kbits, rtt)
     directory = os.path.abspath(args.directory)
 
     def handler(*a, **kw):

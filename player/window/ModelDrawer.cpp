@@ -16,6 +16,10 @@
 #include "engine/world/World.h"
 #include "player/window/ColorSpace.h"
 
+#ifdef FD_MESHOPT
+#include <meshoptimizer.h>
+#endif
+
 namespace window {
 
 namespace {
@@ -45,7 +49,7 @@ out vec2 vUv;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
 out vec3 vShaded;  // the colour where the sun is blocked
-out vec4 vLight;
+out vec3 vLight;  // where in the shadow map (its projection is parallel: exact per vertex)
 out float vBias;
 #endif
 #ifdef TEXTURED
@@ -78,7 +82,7 @@ void main() {
   vColor = vec4(SHOWN(iColor.rgb * (ambient + 0.95 * sun)), iColor.a);
 #ifdef SHADOWS
   vShaded = SHOWN(iColor.rgb * (ambient + 0.24 * sun));
-  vLight = uLightViewProj * world;
+  vLight = (uLightViewProj * world).xyz * 0.5 + 0.5;
   vBias = 0.002 + 0.006 * (1.0 - sun);
 #endif
 #endif
@@ -92,7 +96,7 @@ in vec2 vUv;
 uniform sampler2D uMap;
 #ifdef SHADOWS
 in vec3 vShaded;
-in highp vec4 vLight;
+in highp vec3 vLight;
 in float vBias;
 uniform highp sampler2D uShadowMap;
 #endif
@@ -103,7 +107,7 @@ void main() {
 #else
   vec4 c = vColor;
 #ifdef SHADOWS
-  highp vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  highp vec3 p = vLight;
   if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0 &&
       p.z - vBias > texture(uShadowMap, p.xy).r)
     c.rgb = vShaded;
@@ -117,6 +121,43 @@ void main() {
 #endif
 }
 )";
+
+// The levels of detail of a primitive's triangles, one after the other: the whole, then simpler
+// ones (about half and a fifth of the triangles, within an error of 1.5% and 4% of its size) for
+// what shows small. A level that cannot be simplified within its error repeats the one before.
+// Each level's triangles are put in an order that reuses the vertices just shaded.
+std::vector<std::uint32_t> DetailLevels(const eng::ModelPrimitive& p, int (&first)[3],
+                                        int (&count)[3]) {
+  std::vector<std::uint32_t> all = p.indices;
+  first[0] = 0;
+  count[0] = static_cast<int>(p.indices.size());
+#ifdef FD_MESHOPT
+  std::vector<std::uint32_t> out(p.indices.size());
+  if (!all.empty()) {
+    meshopt_optimizeVertexCache(out.data(), all.data(), all.size(), p.positions.size());
+    all = out;
+  }
+#endif
+  for (int level = 1; level < 3; ++level) {
+    first[level] = first[level - 1];
+    count[level] = count[level - 1];
+#ifdef FD_MESHOPT
+    const float share[] = {1.0f, 0.5f, 0.2f}, error[] = {0.0f, 0.015f, 0.04f};
+    const std::size_t target =
+        static_cast<std::size_t>(static_cast<float>(p.indices.size()) * share[level]) / 3 * 3;
+    if (p.indices.size() < 48 || p.positions.empty()) continue;
+    const std::size_t n =
+        meshopt_simplify(out.data(), p.indices.data(), p.indices.size(), &p.positions[0].x,
+                         p.positions.size(), sizeof(glm::vec3), target, error[level], 0, nullptr);
+    if (n == 0 || n >= static_cast<std::size_t>(count[level - 1])) continue;
+    first[level] = static_cast<int>(all.size());
+    count[level] = static_cast<int>(n);
+    all.resize(all.size() + n);
+    meshopt_optimizeVertexCache(all.data() + first[level], out.data(), n, p.positions.size());
+#endif
+  }
+  return all;
+}
 
 // Whether a sphere can show in the clip space of `m`.
 bool InView(const glm::mat4& m, const glm::vec3& centre, float radius) {
@@ -225,7 +266,7 @@ ModelDrawer::Gpu* ModelDrawer::Load(eng::World& world, const std::string& path) 
                            w.x, w.y, w.z, w.w});
       }
       Primitive prim;
-      prim.count = static_cast<int>(p.indices.size());
+      const std::vector<std::uint32_t> indices = DetailLevels(p, prim.first, prim.count);
       prim.material = p.material;
       prim.skinned = !p.joints.empty();
       prim.centre = (p.min + p.max) * 0.5f;
@@ -239,8 +280,8 @@ ModelDrawer::Gpu* ModelDrawer::Load(eng::World& world, const std::string& path) 
       gl.GenBuffers(1, &prim.ibo);
       gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, prim.ibo);
       gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                    static_cast<GLsizeiptr>(p.indices.size() * sizeof(std::uint32_t)),
-                    p.indices.data(), GL_STATIC_DRAW);
+                    static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                    GL_STATIC_DRAW);
       const int sizes[] = {3, 3, 2, 4, 4};
       std::size_t offset = 0;
       for (unsigned a = 0; a < 5; ++a) {
@@ -288,12 +329,13 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
   // Batches of still props: one call per primitive of a model, gathered here first.
   struct Batch {
     const Gpu* gpu;
-    int primitive, node;
+    int primitive, node, level;
     bool mirrored, shadow, visible;
     std::vector<float> data;
   };
   std::vector<Batch> batches;
-  std::map<std::tuple<const Primitive*, std::size_t, bool, bool, bool>, std::size_t> batchIndex;
+  std::map<std::tuple<const Primitive*, std::size_t, int, bool, bool, bool>, std::size_t>
+      batchIndex;
   std::vector<glm::mat4> palette;
   world.ForEachActive([&](eng::SceneObject& o) {
     for (eng::ModelRenderer* r : o.GetComponents<eng::ModelRenderer>()) {
@@ -316,6 +358,12 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
       const bool casts =
           r->castShadows && lightViewProj && (!still || InView(*lightViewProj, wc, radius * scale));
       if (!visible && !casts) continue;
+      // The level of detail by how much of the view's height the model's bounds take: the
+      // software renderer pays for every vertex, and most of a level is far away.
+      const float w = (viewProj * glm::vec4(wc, 1.0f)).w;
+      const float focal = glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1]));
+      const float shown = w > 0.01f ? glm::length(m.max - m.min) * 0.5f * scale * focal / w : 1.0f;
+      const int level = !visible ? kLevels - 1 : shown > 0.25f ? 0 : shown > 0.08f ? 1 : 2;
       const std::vector<glm::mat4>& nodes = still ? gpu->rest : r->NodeMatrices();
       for (std::size_t n = 0; n < m.nodes.size(); ++n) {
         const eng::ModelTreeNode& node = m.nodes[n];
@@ -344,9 +392,10 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
           const bool skinned = prim.skinned && paletteAt >= 0;
           if (still) {
             auto [it, fresh] =
-                batchIndex.try_emplace({&prim, n, mirrored, casts, visible}, batches.size());
+                batchIndex.try_emplace({&prim, n, level, mirrored, casts, visible}, batches.size());
             if (fresh)
-              batches.push_back({gpu, pi, static_cast<int>(n), mirrored, casts, visible, {}});
+              batches.push_back(
+                  {gpu, pi, static_cast<int>(n), level, mirrored, casts, visible, {}});
             std::vector<float>& data = batches[it->second].data;
             data.insert(data.end(), inst, inst + 20);
             continue;
@@ -361,6 +410,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
                  casts,
                  visible};
           c.restPalette = false;
+          c.level = level;
           c.centre = wc;
           c.radius = radius * scale;
           instanceData_.insert(instanceData_.end(), inst, inst + 20);
@@ -385,6 +435,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
            batch.shadow,
            batch.visible};
     c.restPalette = skinned;
+    c.level = batch.level;
     instanceData_.insert(instanceData_.end(), batch.data.begin(), batch.data.end());
     calls_.push_back(c);
   }
@@ -441,7 +492,12 @@ void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, Pass pass) {
     for (unsigned a = 0; a < 5; ++a)
       gl.VertexAttribPointer(5 + a, 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float),
                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
-    gl.DrawElementsInstanced(GL_TRIANGLES, prim.count, GL_UNSIGNED_INT, nullptr, c.count);
+    // The shadow map's texels are coarse: a caster needs no more than the second level there.
+    const int level = depth ? std::max(c.level, 1) : c.level;
+    gl.DrawElementsInstanced(GL_TRIANGLES, prim.count[level], GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(static_cast<std::size_t>(prim.first[level]) *
+                                                     sizeof(std::uint32_t)),
+                             c.count);
     ++drawCalls_;
     instances_ += c.count;
   }

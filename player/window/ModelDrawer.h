@@ -42,9 +42,12 @@ class ModelDrawer {
   int instances() const { return instances_; }
 
  private:
+  // Levels of detail: 0 the model as made, then simpler ones for what shows small (where the
+  // build has the mesh simplifier; otherwise every level is the full mesh).
+  static constexpr int kLevels = 3;
   struct Primitive {
     unsigned vao = 0, vbo = 0, ibo = 0;
-    int count = 0;
+    int first[kLevels] = {}, count[kLevels] = {};  // each level's indexes in `ibo`
     int material = -1;
     bool skinned = false;
     glm::vec3 centre{0.0f};
@@ -69,6 +72,7 @@ class ModelDrawer {
     bool shadow;               // drawn into the shadow map
     bool visible;              // drawn into the view
     bool restPalette = false;  // the rows are the model's rest palette (gpu->restRows)
+    int level = 0;             // of detail
     glm::vec3 centre{0.0f};    // world bounding sphere of a single instance (shadow culling)
     float radius = -1.0f;      // negative: not culled
   };

@@ -290,7 +290,8 @@ bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   Mark(&FrameParts::after);
 
 #ifdef __EMSCRIPTEN__
-  web_->End(world, painter_->drawn());  // the browser paces the frames
+  web_->End(world, *painter_, view_,
+            ControlsShown(world, *painter_));  // the browser paces the frames
 #endif
   Pace();
 

@@ -30,7 +30,7 @@ out vec4 vColor;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
 out vec3 vShaded;  // the colour where the light is blocked
-out vec4 vLight;
+out vec3 vLight;  // where in the shadow map (its projection is parallel: exact per vertex)
 out float vBias;
 #endif
 void main() {
@@ -40,7 +40,7 @@ void main() {
   vColor = vec4(ToScreen(uColor.rgb * (kAmbient + kSun * diffuse)), uColor.a);
 #ifdef SHADOWS
   vShaded = ToScreen(uColor.rgb * (kAmbient + kSun * kInShadow * diffuse));
-  vLight = uLightViewProj * world;
+  vLight = (uLightViewProj * world).xyz * 0.5 + 0.5;
   vBias = 0.002 + 0.006 * (1.0 - diffuse);  // more where the light grazes the surface
 #endif
   gl_Position = uViewProj * world;
@@ -52,14 +52,14 @@ precision mediump float;
 in vec4 vColor;
 #ifdef SHADOWS
 in vec3 vShaded;
-in highp vec4 vLight;
+in highp vec3 vLight;
 in float vBias;
 uniform highp sampler2D uShadowMap;
 #endif
 out vec4 fragColor;
 void main() {
 #ifdef SHADOWS
-  highp vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  highp vec3 p = vLight;
   bool shaded = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0 &&
                 p.z - vBias > texture(uShadowMap, p.xy).r;
   fragColor = vec4(shaded ? vShaded : vColor.rgb, vColor.a);

@@ -241,6 +241,7 @@ void UiPainter::FitText(ImDrawList& list, eng::SceneObject& o, Box area, float s
   t.area = area;
   t.box = Box{at, at + glm::vec2(extent.x, std::min(extent.y, area.size().y))};
   t.text = text;
+  t.size = s;
   t.cut = cut;
   t.fallback = place_.fallback;
   t.order = order_++;

@@ -66,7 +66,8 @@ struct DrawnText {
   eng::ObjectHandle labels;  // the control it names: its own object's or a parent's button
   Box area, box;
   std::string text;
-  bool cut = false;  // did not fit at its smallest size
+  float size = 0.0f;  // the font size it was drawn at, in window pixels
+  bool cut = false;   // did not fit at its smallest size
   bool fallback = false;
   int order = 0;
 };

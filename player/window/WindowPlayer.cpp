@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Codec.h"
 #include "player/window/Player.h"
 
@@ -113,7 +117,22 @@ WindowedRun::~WindowedRun() {
   player_.reset();
 }
 
+namespace {
+
+// The software renderer frees its working memory at the end of each frame and takes it again at
+// the start of the next. By default the C library hands the top of the heap back to the system
+// in between, and every frame then pays the kernel for the pages again (about a third of a
+// crowded frame's drawing on two cores). Keeping a margin of freed memory avoids that.
+void KeepFrameMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TOP_PAD, 64 << 20);
+#endif
+}
+
+}  // namespace
+
 bool WindowedRun::Start(bool* opened) {
+  KeepFrameMemory();
   runner::Options windowed = options_;
   // A window plays until it is closed unless a script or a run time says otherwise; offscreen,
   // nobody closes it, so an open-ended run keeps the runner's limit.

@@ -1,14 +1,17 @@
 // The game's page in headless Chromium: the splash gives way to the main menu with the first
-// launch's 200 coins, real clicks (and one tap) buy a vehicle, and a reload keeps the balance
-// and the purchase. The page publishes what it drew in Module.fdState (scene, pointer targets
-// in page pixels, shown labels).
-//   node page_test.js URL OUTPUT_DIR        exit code 0 when every check holds
+// launch's 200 coins, real clicks (and one tap) buy a vehicle, a reload keeps the balance and the
+// purchase, the sound stops while hidden, the page starts offline and updates itself to a new
+// build; a phone measures the screens' sizes both ways round and plays with two fingers. The page
+// publishes what it drew in Module.fdState (scene, pointer targets and texts in page pixels,
+// shown labels, the player's place, the view's turn).
+//   node page_test.js URL OUTPUT_DIR SITE_DIR    exit code 0 when every check holds
+// SITE_DIR is the folder the server serves; the test rewrites it into a new build.
 const puppeteer = require('puppeteer-core');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const [url, outDir] = process.argv.slice(2);
+const [url, outDir, site] = process.argv.slice(2);
 const checks = [];
 function check(ok, what) {
   checks.push({ ok, what });
@@ -68,6 +71,156 @@ async function compare(page, a, b) {
     }
     return { colours: colours.size, differ: differ / (pa.length / 4) };
   }, a, b);
+}
+
+const LANDSCAPE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
+const frames = (page, n = 2) => page.evaluate((n) => new Promise((r) => {
+  const next = () => (--n > 0 ? requestAnimationFrame(next) : r());
+  requestAnimationFrame(next);
+}), n);
+const listed = (items, show) => (items.length ? ' (' + items.map(show).join(', ') + ')' : '');
+
+// What a thumb presses and an eye reads on the screen shown now, turned both ways: every control
+// (button, slider, the joystick) at least 44 CSS px across, every text drawn at 16 CSS px or more.
+async function sizes(page, screen) {
+  for (const [name, viewport] of [['844x390', LANDSCAPE], ['390x844', PORTRAIT]]) {
+    await page.setViewport(viewport);
+    await waitFor(page, 'the page at ' + name, ([w, h]) => innerWidth === w && innerHeight === h, [viewport.width, viewport.height], 5000);
+    await frames(page, 4);
+    const s = await state(page);
+    const controls = s.widgets.filter((w) => w.kind === 'button' || w.kind === 'slider');
+    if (s.joystick) controls.push({ path: 'joystick', ...s.joystick });
+    const small = controls.filter((w) => Math.min(w.w, w.h) < 44);
+    check(controls.length > 0 && small.length === 0,
+          `${screen}, ${name}: its ${controls.length} controls are at least 44 CSS px` +
+          listed(small, (w) => `${w.path} ${w.w.toFixed(0)}x${w.h.toFixed(0)}`));
+    const tiny = s.texts.filter((t) => t.size < 16);
+    check(s.texts.length > 0 && tiny.length === 0,
+          `${screen}, ${name}: its ${s.texts.length} texts are at least 16 CSS px` +
+          listed(tiny, (t) => `${t.path} "${t.text}" ${t.size}`));
+    await page.screenshot({ path: path.join(outDir, `phone-${screen.replace(/\W+/g, '-')}-${name}.png`) });
+  }
+  await page.setViewport(LANDSCAPE);
+  await frames(page, 4);
+}
+
+// A phone at a density of 3, in a browser context of its own (its own storage, no service worker
+// of the other page's): game time against the wall clock at a 4x slower CPU; every screen on the
+// way into a level measured in both orientations; then two fingers at once.
+async function phoneChecks(browser, figures) {
+  const phone = await (await browser.createBrowserContext()).newPage();
+  phone.on('pageerror', (e) => check(false, 'phone page error: ' + e.message));
+  await phone.emulate({ userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile', viewport: LANDSCAPE });
+  await phone.goto(url, { waitUntil: 'load' });
+  check(await waitFor(phone, 'the phone menu', inScene(), 'MainMenu'), 'the phone reaches the main menu');
+  const cdp = await phone.target().createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const clock = () => phone.evaluate(() => Module.fdClock);
+  const [gameFrom, wallFrom] = await clock();
+  await phone.evaluate(() => new Promise((r) => setTimeout(r, 4000)));
+  const [gameTo, wallTo] = await clock();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const ratio = (gameTo - gameFrom) / ((wallTo - wallFrom) / 1000);
+  figures.gameTimeAt4x = Math.round(ratio * 1000) / 1000;
+  check(Math.abs(ratio - 1) <= 0.05, `at 4x throttle game time keeps to wall time (${ratio.toFixed(3)})`);
+
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const centre = (w, id) => ({ x: w.x + w.w / 2, y: w.y + w.h / 2, id });
+  const widget = async (p) => (await state(phone)).widgets.find((w) => w.path === p);
+  if (await widget('Canvas/RewardPanel/Close')) await press(phone, 'Canvas/RewardPanel/Close', 'tap');
+  await sizes(phone, 'the main menu');
+
+  // One finger rests on the world while another taps Play: the tap is its own.
+  const play = await widget('Canvas/MainPanel/PlayButton');
+  if (check(!!play, 'the phone menu shows Play')) {
+    const rest = { x: 20, y: 20, id: 1 };
+    await touch('touchStart', [rest]);
+    await frames(phone);
+    await touch('touchStart', [rest, centre(play, 2)]);
+    await frames(phone);
+    await touch('touchEnd', [centre(play, 2)]);  // lifts the points it lists: the first stays
+    await frames(phone);
+    check(await waitFor(phone, 'the character screen by the second finger', hasWidget, 'Canvas/PlayerPanel/Select', 5000),
+          'a second finger taps Play while the first rests on the screen');
+    await touch('touchEnd', [rest]);
+  }
+  await sizes(phone, 'the character screen');
+  // Each tap leads to the next screen, which is measured once it shows.
+  const onward = async (steps) => {
+    for (const [tap, shows, screen] of steps) {
+      if (tap) await press(phone, tap, 'tap');
+      await waitFor(phone, screen, hasWidget, shows, 10000);
+      await sizes(phone, screen);
+    }
+  };
+  await onward([['Canvas/PlayerPanel/Select', 'Canvas/VehiclePanel/Select', 'the vehicle screen'],
+                ['Canvas/VehiclePanel/Select', 'Canvas/LevelPanel/List/Level0', 'the level screen']]);
+  await press(phone, 'Canvas/LevelPanel/List/Level0', 'tap');
+  await press(phone, 'Canvas/LevelPanel/Play', 'tap');
+  await frames(phone, 10);
+  await sizes(phone, 'the loading screen');
+  if (check(await waitFor(phone, 'the level', inScene(), 'GamePlay', 40000), 'the phone reaches the level')) {
+    await onward([[null, 'Levels/Level0/Cutscene/Skip', 'the cutscene'],
+                  ['Levels/Level0/Cutscene/Skip', 'UI/ObjectivePanel/Start', 'the objective panel']]);
+    await press(phone, 'UI/ObjectivePanel/Start', 'tap');
+    await waitFor(phone, 'the joystick', () => !!Module.fdState.joystick, null, 10000);
+    await sizes(phone, 'walking');
+    await fingers(phone, touch, centre);
+  }
+  await phone.screenshot({ path: path.join(outDir, 'phone.png') });
+  await phone.close();
+}
+
+// Makes the served page a new build: another service worker version and a page that says so.
+function nextBuild(dir) {
+  const html = path.join(dir, 'index.html'), sw = path.join(dir, 'sw.js');
+  fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<head>', '<head>\n<meta name="fd-build" content="next">'));
+  fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/'familydays-[^']*'/, "'familydays-next'"));
+  for (const f of [html, sw])
+    for (const z of ['.gz', '.br']) fs.rmSync(f + z, { force: true });
+}
+
+// Two fingers in a level: a thumb walks with the joystick while another finger turns the view,
+// then taps Pause while the thumb still walks.
+async function fingers(page, touch, centre) {
+  const at = async () => (await state(page));
+  const moved = (a, b) => Math.hypot(b.player[0] - a.player[0], b.player[2] - a.player[2]);
+  const pause = (s) => s.widgets.find((w) => w.path === 'UI/HUD/Pause');
+  const hold = (ms) => page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), ms);
+  const s0 = await at();
+  const j = s0.joystick;
+  if (!check(!!(j && s0.player && pause(s0)), 'walking shows the joystick and Pause')) return;
+  const thumb = { x: j.x + j.w / 2, y: j.y + j.h * 0.15, id: 1 };
+  await touch('touchStart', [centre(j, 1)]);
+  await touch('touchMove', [thumb]);
+  await hold(300);
+  const s1 = await at();
+  await hold(700);
+  const s2 = await at();
+  check(moved(s1, s2) > 0.5 && s2.view[0] === s0.view[0],
+        `the joystick walks, the view stays (${moved(s1, s2).toFixed(2)} m, view ${s2.view[0]})`);
+  // The second finger starts on the world, away from every control, and drags sideways.
+  const look = { x: LANDSCAPE.width * 0.55, y: LANDSCAPE.height * 0.55, id: 2 };
+  const hit = s2.widgets.find((w) => look.x >= w.x && look.x <= w.x + w.w && look.y >= w.y && look.y <= w.y + w.h);
+  check(!hit, 'the look finger starts on the world' + (hit ? ' (on ' + hit.path + ')' : ''));
+  await touch('touchStart', [thumb, look]);
+  for (let i = 1; i <= 8; ++i) {
+    await touch('touchMove', [thumb, { ...look, x: look.x + i * 12 }]);
+    await frames(page, 1);
+  }
+  const s3 = await at();
+  check(Math.abs(s3.view[0] - s2.view[0]) > 5 && moved(s2, s3) > 0.2,
+        `a second finger turns the view while the thumb walks (view ${s2.view[0]} -> ${s3.view[0]}, ` +
+        `${moved(s2, s3).toFixed(2)} m)`);
+  await touch('touchEnd', [{ ...look, x: look.x + 96 }]);
+  const p = centre(pause(s3), 3);
+  await touch('touchStart', [thumb, p]);
+  await frames(page);
+  await touch('touchEnd', [p]);
+  check(await waitFor(page, 'the pause panel', () => Module.fdState.widgets.some((w) => w.path.startsWith('UI/PausePanel/')), null, 5000),
+        'a second finger presses Pause while the thumb walks');
+  await touch('touchEnd', [thumb]);
 }
 
 (async () => {
@@ -183,56 +336,21 @@ async function compare(page, a, b) {
           'offline, the saves are there');
     await page.setOfflineMode(false);
 
-    // A phone, landscape: two fingers at once, game time against the wall clock at a 4x slower
-    // CPU, and controls a thumb can press.
-    const phone = await browser.newPage();
-    phone.on('pageerror', (e) => check(false, 'phone page error: ' + e.message));
-    await phone.emulate({ userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
-                          viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true,
-                                      hasTouch: true, isLandscape: true } });
-    await phone.goto(url, { waitUntil: 'load' });
-    check(await waitFor(phone, 'the phone menu', inScene(), 'MainMenu'), 'the phone reaches the main menu');
-    const cdp = await phone.target().createCDPSession();
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    const clock = () => phone.evaluate(() => Module.fdClock);
-    const [gameFrom, wallFrom] = await clock();
-    await phone.evaluate(() => new Promise((r) => setTimeout(r, 4000)));
-    const [gameTo, wallTo] = await clock();
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    const ratio = (gameTo - gameFrom) / ((wallTo - wallFrom) / 1000);
-    figures.gameTimeAt4x = Math.round(ratio * 1000) / 1000;
-    check(Math.abs(ratio - 1) <= 0.05, `at 4x throttle game time keeps to wall time (${ratio.toFixed(3)})`);
+    // A new build is served: the worker that kept the old one gives way at the menu, the page
+    // reloads into the new build by itself, the old build's files go, and the saves stay. The
+    // browser looks for the new worker in its own time (up to a minute or so after the first
+    // one came), so the phone's checks run meanwhile.
+    nextBuild(site);
+    await page.reload({ waitUntil: 'load' });
 
-    const widgets = (await state(phone)).widgets.filter((w) => w.kind === 'button');
-    const small = widgets.filter((w) => Math.min(w.w, w.h) < 44);
-    check(widgets.length > 0 && small.length === 0,
-          `the menu's ${widgets.length} buttons are at least 44 CSS px` +
-          (small.length ? ` (${small.map((w) => w.path + ' ' + w.w.toFixed(0) + 'x' + w.h.toFixed(0)).join(', ')})` : ''));
+    await phoneChecks(browser, figures);
 
-    // One finger rests on the world while another taps Play: the tap is its own.
-    if ((await state(phone)).widgets.some((w) => w.path === 'Canvas/RewardPanel/Close')) {
-      const c = (await state(phone)).widgets.find((w) => w.path === 'Canvas/RewardPanel/Close');
-      await phone.touchscreen.tap(c.x + c.w / 2, c.y + c.h / 2);
-      await waitFor(phone, 'the reward panel to close', (p) => !Module.fdState.widgets.some((w) => w.path === p),
-                    'Canvas/RewardPanel/Close', 5000);
-    }
-    const play = (await state(phone)).widgets.find((w) => w.path === 'Canvas/MainPanel/PlayButton');
-    if (check(!!play, 'the phone menu shows Play')) {
-      const rest = { x: 20, y: 20, id: 1 }, tap = { x: play.x + play.w / 2, y: play.y + play.h / 2, id: 2 };
-      const frame = () => phone.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [rest] });
-      await frame();
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [rest, tap] });
-      await frame();
-      // A touchEnd lifts the points it lists: the second finger, the first stays down.
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [tap] });
-      await frame();
-      check(await waitFor(phone, 'the character screen by the second finger', hasWidget, 'Canvas/PlayerPanel/Select', 5000),
-            'a second finger taps Play while the first rests on the screen');
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [rest] });
-    }
-    await phone.screenshot({ path: path.join(outDir, 'phone.png') });
-    await phone.close();
+    check(await waitFor(page, 'the new build', () => !!document.querySelector('meta[name="fd-build"]'), null, 60000),
+          'a new build served takes over from the kept one');
+    const kept2 = await page.evaluate(() => caches.keys());
+    check(kept2.length === 1 && kept2[0] === 'familydays-next', 'only the new build is kept: ' + kept2.join(', '));
+    check(await waitFor(page, '400 coins in the new build', labelIs, ['Canvas/MainPanel/Coins', '400'], 10000),
+          'the saves survive the new build');
   } catch (e) {
     check(false, 'the driver failed: ' + e.message);
   }

@@ -55,14 +55,16 @@ if [ ! -d "$DRIVER/node_modules/puppeteer-core" ]; then
   (cd "$DRIVER" && npm install --no-audit --no-fund puppeteer-core@24.43.1 >/dev/null)
 fi
 PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 "$ROOT/player/web/serve.py" --port "$PORT" --directory "$WEB/page" >"$OUT/http.log" 2>&1 &
+# A copy is served: the test turns it into a new build to see the page update itself.
+cp -a "$WEB/page" "$OUT/site"
+python3 "$ROOT/player/web/serve.py" --port "$PORT" --directory "$OUT/site" >"$OUT/http.log" 2>&1 &
 SERVER=$!
 trap 'kill $SERVER 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$PORT/')" 2>/dev/null && break
   sleep 0.1
 done
-NODE_PATH="$DRIVER/node_modules" node "$ROOT/tests/web/page_test.js" "http://127.0.0.1:$PORT/" "$OUT" ||
+NODE_PATH="$DRIVER/node_modules" node "$ROOT/tests/web/page_test.js" "http://127.0.0.1:$PORT/" "$OUT" "$OUT/site" ||
   failed=1
 NODE_PATH="$DRIVER/node_modules" node "$ROOT/tests/web/packs_test.js" "http://127.0.0.1:$PORT/" ||
   failed=1

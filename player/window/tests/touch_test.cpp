@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "player/window/UiPainter.h"
 #include "player/window/WindowPlayer.h"
+#include "player/window/tests/Windowed.h"
 
 namespace fs = std::filesystem;
 
@@ -17,11 +18,7 @@ namespace {
 const std::string kSource = FD_SOURCE_DIR;
 const std::string kOut = FD_BINARY_DIR "/screens";
 
-struct Outcome {
-  int code = -1;
-  bool opened = false;
-  std::string out, err;
-};
+using windowtest::Outcome;
 
 // The scene file's run in the window, offscreen.
 Outcome Windowed(const std::string& sceneFile, const std::string& script,
@@ -33,12 +30,7 @@ Outcome Windowed(const std::string& sceneFile, const std::string& script,
   o.quiet = true;
   o.script = "test.play";
   o.scriptText = script;
-  std::ostringstream out, err;
-  Outcome r;
-  r.code = window::RunWindowed(o, w, out, err, &r.opened);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return windowtest::Windowed(o, w);
 }
 
 // Offscreen, recording the run's steps to `record`.

@@ -16,6 +16,7 @@
 #include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
 #include "player/window/WindowPlayer.h"
+#include "player/window/tests/Windowed.h"
 
 namespace fs = std::filesystem;
 
@@ -43,20 +44,8 @@ window::WindowOptions Offscreen() {
   return w;
 }
 
-struct Outcome {
-  int code = -1;
-  bool opened = false;
-  std::string out, err;
-};
-
-Outcome Windowed(const runner::Options& o, const window::WindowOptions& w) {
-  std::ostringstream out, err;
-  Outcome r;
-  r.code = window::RunWindowed(o, w, out, err, &r.opened);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using windowtest::Outcome;
+using windowtest::Windowed;
 
 Outcome Headless(runner::Options o) {
   std::ostringstream out, err;
