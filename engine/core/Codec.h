@@ -39,6 +39,11 @@ class RefResolver {
 struct CodecContext {
   const Registry* registry = nullptr;
   RefResolver* resolver = nullptr;
+  // The project's assets folder while a scene loads, for fields that name files in it.
+  const std::string* assetsFolder = nullptr;
+  // Problems that do not refuse the scene (a file it names is not there yet); the loader reports
+  // each at the field's line.
+  std::vector<std::string>* notes = nullptr;
 };
 
 std::string FormatFloat(double v);

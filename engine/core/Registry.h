@@ -109,6 +109,10 @@ FieldValue ReadFieldValue(const F& v) {
         out.numbers.push_back(static_cast<double>(v[i]));
       }
     }
+  } else if constexpr (std::is_same_v<F, bool>) {
+    out.empty = !v;
+  } else if constexpr (requires { v.empty(); }) {
+    out.empty = v.empty();  // a wrapped text (a checked path)
   }
   return out;
 }
@@ -205,7 +209,7 @@ class ClassBuilder {
     return *this;
   }
   // Dumps leave the field registered last out while it is empty (a reference naming nothing, an
-  // empty list or text), so adding it changes no dump of a scene that does not use it.
+  // empty list or text, false), so adding it changes no dump of a scene that does not use it.
   ClassBuilder& ShownWhenSet() {
     info_.fields.back().shownWhenSet = true;
     return *this;

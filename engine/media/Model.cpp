@@ -23,6 +23,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
+#include <limits>
 
 #include "engine/media/Model.h"
 
@@ -38,6 +39,27 @@ int Model::FindClip(const std::string& name) const {
   for (std::size_t i = 0; i < clips.size(); ++i)
     if (clips[i].name == name) return static_cast<int>(i);
   return -1;
+}
+
+std::string DecodePicture(const std::uint8_t* bytes, std::size_t size, int maxSide, bool pixels,
+                          ModelImage& out) {
+  if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return "the picture is too large";
+  const int n = static_cast<int>(size);
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(bytes, n, &w, &h, &comp)) return "not a PNG or JPEG picture";
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+    return std::to_string(w) + "x" + std::to_string(h) + " pixels, past the limit of " +
+           std::to_string(maxSide) + " a side";
+  out.width = w;
+  out.height = h;
+  out.rgba.clear();
+  if (!pixels) return {};
+  unsigned char* decoded = stbi_load_from_memory(bytes, n, &w, &h, &comp, 4);
+  if (!decoded) return std::string("the picture cannot be decoded (") + stbi_failure_reason() + ")";
+  out.rgba.assign(decoded, decoded + std::size_t(w) * std::size_t(h) * 4);
+  stbi_image_free(decoded);
+  return {};
 }
 
 namespace {
@@ -148,30 +170,19 @@ struct ImageContext {
 bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                const unsigned char* bytes, int size, void* user) {
   const auto& ctx = *static_cast<const ImageContext*>(user);
-  const std::string which = "image " + std::to_string(index) + ": ";
-  int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(bytes, size, &w, &h, &comp)) {
-    *err = which + "not a PNG or JPEG picture";
+  ModelImage decoded;
+  if (std::string e =
+          DecodePicture(bytes, static_cast<std::size_t>(size), ctx.maxSide, ctx.decode, decoded);
+      !e.empty()) {
+    *err = "image " + std::to_string(index) + ": " + e;
     return false;
   }
-  if (w <= 0 || h <= 0 || w > ctx.maxSide || h > ctx.maxSide) {
-    *err = which + std::to_string(w) + "x" + std::to_string(h) + " pixels, past the limit of " +
-           std::to_string(ctx.maxSide) + " a side";
-    return false;
-  }
-  image->width = w;
-  image->height = h;
+  image->width = decoded.width;
+  image->height = decoded.height;
   image->component = 4;
   image->bits = 8;
   image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-  if (!ctx.decode) return true;
-  unsigned char* pixels = stbi_load_from_memory(bytes, size, &w, &h, &comp, 4);
-  if (!pixels) {
-    *err = which + "the picture cannot be decoded (" + stbi_failure_reason() + ")";
-    return false;
-  }
-  image->image.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
-  stbi_image_free(pixels);
+  image->image = std::move(decoded.rgba);
   return true;
 }
 

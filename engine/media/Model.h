@@ -116,6 +116,12 @@ struct ModelLoadOptions {
 // kept: the baseline the benchmarks set the loader beside. False when it refuses the file.
 bool ParseGlbOnly(const std::uint8_t* bytes, std::size_t size);
 
+// Reads a PNG or JPEG picture held in memory: its size, checked against `maxSide`, and with
+// `pixels` its pixels as RGBA. Returns the error, empty on success. Models' textures and the UI's
+// pictures go through this one decoder.
+std::string DecodePicture(const std::uint8_t* bytes, std::size_t size, int maxSide, bool pixels,
+                          ModelImage& out);
+
 // Reads a .glb held in memory. Returns the error (without the file name), empty on success.
 std::string LoadModel(const std::uint8_t* bytes, std::size_t size, const ModelLoadOptions& options,
                       Model& out);

@@ -5,29 +5,13 @@
 #include "engine/app/Application.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Codec.h"
+#include "engine/media/Picture.h"
 #include "engine/world/World.h"
 
 namespace eng {
 
 std::string ModelLibrary::CheckPath(const std::string& path) {
-  static constexpr std::string_view kPrefix = "assets/";
-  if (path.empty()) return "names no model";
-  if (!IsValidUtf8(path)) return "the path is not valid UTF-8";
-  if (path.rfind(kPrefix, 0) != 0) return "a model path starts with 'assets/'";
-  if (path.size() < 4 || path.compare(path.size() - 4, 4, ".glb") != 0)
-    return "a model is a .glb file";
-  if (path.find_first_of("\\:") != std::string::npos || path.find('\0') != std::string::npos)
-    return "a model path holds no scheme, drive or backslash";
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string_view step(path.data() + start, end - start);
-    if (step.empty() || step == "." || step == "..")
-      return "a model path has no empty, '.' or '..' steps";
-    start = end + 1;
-  }
-  return {};
+  return CheckAssetPath(path, "model", ".glb");
 }
 
 std::shared_ptr<const Model> ModelLibrary::Load(const std::string& path, bool geometry) {

@@ -76,9 +76,11 @@ bool IsRelative(std::string_view path) {
 class Builder : public RefResolver {
  public:
   // The scene's own text counts toward the limits its includes share.
-  Builder(SceneTree& tree, Settings& settings, std::string file, std::size_t bytes)
+  Builder(SceneTree& tree, Settings& settings, std::string file, std::size_t bytes,
+          std::string assets)
       : tree_(tree),
         file_(std::move(file)),
+        assets_(std::move(assets)),
         bytes_(bytes),
         refs_(settings, kMaxExpandedBytes, kMaxExpandedValues) {}
 
@@ -149,6 +151,7 @@ class Builder : public RefResolver {
   }
 
   std::vector<ObjectPtr> roots;
+  std::vector<std::string> notes;  // problems that did not refuse the scene, with their places
   std::string name;
 
  private:
@@ -468,7 +471,8 @@ class Builder : public RefResolver {
 
   void ReadFields(const PendingFields& p) {
     const ClassInfo* info = p.component->classInfo();
-    CodecContext ctx{&tree_.registry(), this};
+    std::vector<std::string> fieldNotes;
+    CodecContext ctx{&tree_.registry(), this, assets_.empty() ? nullptr : &assets_, &fieldNotes};
     frame_ = p.frame;
     holder_ = &p.component->object();
     const Node& node = *p.node;
@@ -498,6 +502,8 @@ class Builder : public RefResolver {
       }
       try {
         f->parse(*p.component, *read, ctx);
+        for (const std::string& n : fieldNotes) notes.push_back(Place(LineOf(at), where() + ": " + n));
+        fieldNotes.clear();
       } catch (const ParseError& e) {
         std::string from;
         for (const std::string& k : keys) from += (from.empty() ? "" : ", ") + ("'" + k + "'");
@@ -535,6 +541,7 @@ class Builder : public RefResolver {
 
   SceneTree& tree_;
   std::string file_;
+  std::string assets_;             // files that fields name are checked here ("": not checked)
   std::size_t bytes_;              // of the scene's text and its includes'
   std::size_t values_ = 0;         // in the scene and its includes, counted once there are any
   std::deque<std::string> files_;  // the scene and its includes, named by frames and templates
@@ -575,9 +582,10 @@ void Builder::AdoptChild(SceneObject& parent, ObjectPtr child) {
 namespace {
 
 SceneBuild BuildFromTree(SceneTree& tree, Settings& settings, const Node& doc,
-                         const std::string& fileLabel, std::size_t bytes) {
+                         const std::string& fileLabel, std::size_t bytes,
+                         const std::string& assets) {
   SceneBuild out;
-  Builder b(tree, settings, fileLabel, bytes);
+  Builder b(tree, settings, fileLabel, bytes, assets);
   try {
     b.Run(doc);
   } catch (const LoadError& e) {
@@ -587,23 +595,25 @@ SceneBuild BuildFromTree(SceneTree& tree, Settings& settings, const Node& doc,
   out.ok = true;
   out.name = b.name.empty() ? std::filesystem::path(fileLabel).stem().string() : b.name;
   out.roots = std::move(b.roots);
+  out.notes = std::move(b.notes);
   return out;
 }
 
 }  // namespace
 
 SceneBuild BuildSceneFromText(SceneTree& tree, Settings& settings, const std::string& text,
-                              const std::string& fileLabel) {
+                              const std::string& fileLabel, const std::string& assets) {
   Node doc;
   if (std::string e = ParseYaml(text, fileLabel, SceneLimits(), doc); !e.empty()) {
     SceneBuild out;
     out.error = std::move(e);
     return out;
   }
-  return BuildFromTree(tree, settings, doc, fileLabel, text.size());
+  return BuildFromTree(tree, settings, doc, fileLabel, text.size(), assets);
 }
 
-SceneBuild BuildScene(SceneTree& tree, Settings& settings, const std::string& file) {
+SceneBuild BuildScene(SceneTree& tree, Settings& settings, const std::string& file,
+                      const std::string& assets) {
   std::string text;
   if (std::string e = ReadBoundedFile(file, kMaxSceneBytes, text); !e.empty()) {
     SceneBuild out;
@@ -619,7 +629,7 @@ SceneBuild BuildScene(SceneTree& tree, Settings& settings, const std::string& fi
   // The tree holds all it needs: the text goes before the objects are built beside the tree.
   const std::size_t bytes = text.size();
   std::string().swap(text);
-  return BuildFromTree(tree, settings, doc, file, bytes);
+  return BuildFromTree(tree, settings, doc, file, bytes, assets);
 }
 
 std::string ReadBuildList(const std::string& file,

@@ -53,6 +53,7 @@ void RegisterUiClasses(Registry& reg) {
   reg.Class<TextFrom>("TextFrom")
       .Field("format", &TextFrom::format)
       .Field("sources", &TextFrom::sources);
+  reg.Class<PictureFrom>("PictureFrom").Field("sources", &PictureFrom::sources);
   reg.Class<Label>("Label")
       .Field("text", &Label::text)
       .Field("color", &Label::color)
@@ -67,6 +68,10 @@ void RegisterUiClasses(Registry& reg) {
       .Field("color", &Image::color)
       .Field("fillAmount", &Image::fillAmount)
       .Field("raycastTarget", &Image::raycastTarget)
+      .Field("picture", &Image::picture)
+      .ShownWhenSet()
+      .Field("preserveAspect", &Image::preserveAspect)
+      .ShownWhenSet()
       .Op("SetFillAmount", &Image::SetFillAmount)
       .Op("SetSprite", &Image::SetSprite);
   reg.Class<Button>("Button")

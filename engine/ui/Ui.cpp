@@ -189,4 +189,18 @@ void TextFrom::OnUpdate() {
   if (own->text != out) own->text = std::move(out);
 }
 
+void PictureFrom::OnUpdate() {
+  Image* own = object().GetComponent<Image>();
+  if (!own) return;
+  for (const Handle<SceneObject>& source : sources) {
+    if (!source || !source->activeInHierarchy()) continue;
+    for (const SceneObject* o = source.get(); o; o = o->parent()) {
+      const Image* image = o->GetComponent<Image>();
+      if (!image || image->picture.value.empty()) continue;
+      if (own->picture.value != image->picture.value) own->picture = image->picture;
+      return;
+    }
+  }
+}
+
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/media/Picture.h"
 
 namespace eng {
 
@@ -153,6 +154,17 @@ class TextFrom : public Component {
   void OnUpdate() override;
 };
 
+// Keeps its object's image showing the picture of the first shown source: the picture of the
+// source's own image, or of the nearest image above it that has one (a level button's, chosen by
+// its shown highlight). While no source is shown it keeps the picture it has.
+class PictureFrom : public Component {
+ public:
+  std::vector<Handle<SceneObject>> sources;
+
+  void OnEnable() override { OnUpdate(); }
+  void OnUpdate() override;
+};
+
 // Text inside its rectangle: wrapped to its width and made smaller, down to `minFontSize`, until
 // it fits. `style` "title" draws it in the display font; `icon` names an icon drawn before the
 // text (a coin beside a balance).
@@ -168,9 +180,14 @@ class Label : public Component {
   void SetText(std::string t) { text = std::move(t); }
 };
 
+// A flat panel in its colour filled to `fillAmount`, an icon its sprite names, or a picture file:
+// `picture` names a .png below the assets folder, drawn tinted by the colour, covering the
+// rectangle (cropped evenly) or, with `preserveAspect`, whole inside it.
 class Image : public Component {
  public:
   std::string sprite;
+  PicturePath picture;
+  bool preserveAspect = false;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   float fillAmount = 1.0f;  // 0..1
   bool raycastTarget = true;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/app/Application.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/world/World.h"
 
@@ -86,12 +87,14 @@ std::shared_ptr<AsyncLoad> SceneSwitch::LoadAsync(const std::string& name) {
     return op;
   }
   // Built now, so a broken file is reported when the load is asked for, not when it activates.
-  auto built = std::make_shared<SceneBuild>(BuildScene(world_, world_.settings(), FileOf(name)));
+  auto built = std::make_shared<SceneBuild>(
+      BuildScene(world_, world_.settings(), FileOf(name), world_.app().assetsFolder()));
   if (!built->ok) {
     world_.log().Error(built->error);
     op->isDone = true;
     return op;
   }
+  for (const std::string& note : built->notes) world_.log().Error(note);
   op->progress = 0.9f;
   held_.push_back(Pending{name, op, built});
   Ready(name);
@@ -123,12 +126,14 @@ bool SceneSwitch::Switch(const std::string& nameOrPath, SceneBuild* prebuilt) {
   if (index < 0) index = BuildIndexOfFile(nameOrPath);
   const std::string file = FileToLoad(nameOrPath);
   SceneBuild fresh;
-  if (!prebuilt) fresh = BuildScene(world_, world_.settings(), file);
+  if (!prebuilt) fresh = BuildScene(world_, world_.settings(), file, world_.app().assetsFolder());
   SceneBuild& built = prebuilt ? *prebuilt : fresh;
   if (!built.ok) {
     world_.log().Error(built.error);
     return false;
   }
+  if (!prebuilt)
+    for (const std::string& note : fresh.notes) world_.log().Error(note);
   world_.ClearScene();
   for (auto& held : held_)
     world_.log().Info("Held load of scene '" + held.nameOrPath + "' dropped by a scene load");

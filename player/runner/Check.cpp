@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/Yaml.h"
 #include "engine/scene/SceneLoader.h"
@@ -66,7 +67,9 @@ void CheckTemplateFile(eng::World& world, const fs::path& f, std::ostream& out, 
   const std::string file = f.string();
   const std::string label = (f.parent_path() / (".check-" + f.filename().string())).string();
   const std::string text = "include: [" + f.filename().string() + "]\nobjects: []\n";
-  eng::SceneBuild b = eng::BuildSceneFromText(world, world.settings(), text, label);
+  eng::SceneBuild b =
+      eng::BuildSceneFromText(world, world.settings(), text, label, world.app().assetsFolder());
+  for (const std::string& note : b.notes) Report(out, file, note, errors);
   if (b.ok) return;
   std::istringstream lines(b.error);
   for (std::string line; std::getline(lines, line);) {
@@ -76,6 +79,12 @@ void CheckTemplateFile(eng::World& world, const fs::path& f, std::ostream& out, 
 }
 
 }  // namespace
+
+std::string AssetsBeside(const std::string& scenesDir) {
+  fs::path scenes = fs::path(scenesDir).lexically_normal();
+  if (!scenes.has_filename()) scenes = scenes.parent_path();
+  return (scenes.parent_path() / "assets").string();
+}
 
 int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& out) {
   std::error_code ec;
@@ -101,6 +110,7 @@ int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& o
   eng::World world(registry, std::make_unique<eng::KeyValueStore>(":memory:"));
   world.log().SetSink({});
   world.settings() = settings;
+  world.app().SetAssetsFolder(AssetsBeside(dir));
   for (const fs::path& f : files) {
     const std::string file = f.string();
     if (f.filename() == "settings.yaml") continue;
@@ -129,8 +139,9 @@ int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& o
       CheckTemplateFile(world, f, out, errors);
       continue;
     }
-    eng::SceneBuild b = eng::BuildScene(world, world.settings(), file);
+    eng::SceneBuild b = eng::BuildScene(world, world.settings(), file, world.app().assetsFolder());
     if (!b.ok) Report(out, file, b.error, errors);
+    for (const std::string& note : b.notes) Report(out, file, note, errors);
   }
   out << "checked " << files.size() << " file" << (files.size() == 1 ? "" : "s") << " in " << dir
       << ": "

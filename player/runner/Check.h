@@ -11,6 +11,9 @@ class Registry;
 
 namespace runner {
 
+// The assets folder the game reads beside a scenes folder ("game/scenes" -> "game/assets").
+std::string AssetsBeside(const std::string& scenesDir);
+
 // Returns the exit code: 0 when every file loads, 1 when any does not, 2 when DIR is no folder.
 int CheckFolder(const std::string& dir, eng::Registry& registry, std::ostream& out);
 

@@ -419,10 +419,8 @@ int Runner::Launch() {
     }
   }
   world_->SetBuildList(build);
-  // Models are read from the assets folder beside the scenes folder.
-  fs::path scenes = fs::path(options_.scenesDir).lexically_normal();
-  if (!scenes.has_filename()) scenes = scenes.parent_path();
-  world_->app().SetAssetsFolder((scenes.parent_path() / "assets").string());
+  // Models and pictures are read from the assets folder beside the scenes folder.
+  world_->app().SetAssetsFolder(AssetsBeside(options_.scenesDir));
   if (options_.onWorld) options_.onWorld(*world_);
 
   std::string start = options_.sceneFile;

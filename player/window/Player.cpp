@@ -2,6 +2,12 @@
 
 #include <imgui.h>
 #include <stb_image_write.h>
+// Level pictures are made on the desktop only; the page's libraries carry no resizer.
+#ifndef __EMSCRIPTEN__
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_STATIC
+#include <stb_image_resize.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +20,7 @@
 #include "player/runner/WholeFile.h"
 #include "player/window/Synth.h"
 #include "player/window/UiPainter.h"
+#include "player/window/UiPictures.h"
 #include "player/window/UiRenderer.h"
 #ifdef __EMSCRIPTEN__
 #include "player/web/WebPlatform.h"
@@ -25,8 +32,10 @@ namespace window {
 
 namespace {
 
-// Returns the error text, empty when the whole picture is on disk.
-std::string WritePng(const std::string& path, int width, int height) {
+// Returns the error text, empty when the whole picture is on disk. With an `out` size the frame
+// is scaled down to it (filtered, so edges come out smooth), cropped evenly to its shape.
+std::string WritePng(const std::string& path, int width, int height, int outWidth = 0,
+                     int outHeight = 0) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -37,13 +46,36 @@ std::string WritePng(const std::string& path, int width, int height) {
     std::copy_n(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), row,
                 flipped.data() + row * static_cast<std::size_t>(y));
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  if (outWidth > 0 && outHeight > 0) {
+    // The largest part of the frame of the wanted shape, from its centre.
+    int cw = width, ch = height;
+    if (static_cast<long long>(width) * outHeight > static_cast<long long>(height) * outWidth)
+      cw = static_cast<int>(static_cast<long long>(height) * outWidth / outHeight);
+    else
+      ch = static_cast<int>(static_cast<long long>(width) * outHeight / outWidth);
+    const unsigned char* from = flipped.data() + row * static_cast<std::size_t>((height - ch) / 2) +
+                                static_cast<std::size_t>((width - cw) / 2) * 4;
+    std::vector<unsigned char> small(static_cast<std::size_t>(outWidth) * outHeight * 4);
+#ifdef __EMSCRIPTEN__
+    (void)from;
+    return path + ": the page makes no level pictures";
+#else
+    if (!stbir_resize_uint8_srgb(from, cw, ch, static_cast<int>(row), small.data(), outWidth,
+                                 outHeight, outWidth * 4, 4, 3, 0))
+      return path + ": cannot scale the picture";
+#endif
+    flipped = std::move(small);
+    width = outWidth;
+    height = outHeight;
+  }
+  const std::size_t outRow = static_cast<std::size_t>(width) * 4;
   std::string png;
   auto append = [](void* to, void* data, int size) {
     static_cast<std::string*>(to)->append(static_cast<const char*>(data),
                                           static_cast<std::size_t>(size));
   };
   if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(),
-                              static_cast<int>(row)))
+                              static_cast<int>(outRow)))
     return path + ": cannot encode the picture";
   return runner::WriteWholeFile(path, png);
 }
@@ -131,6 +163,8 @@ bool Player::Open(std::string& why) {
     return false;
   }
   painter_ = std::make_unique<UiPainter>(fonts);
+  pictures_ = std::make_unique<UiPictures>(gl_);
+  painter_->SetPictures(pictures_.get());
   synth_ = std::make_unique<Synth>();
   if (std::string note = synth_->Open(); !note.empty()) err_ << "familydays: " << note << "\n";
   overlays_ = std::make_unique<Overlays>(*painter_, recorder_, options_.step);
@@ -146,6 +180,8 @@ Player::~Player() {
   input_.reset();
   overlays_.reset();
   synth_.reset();
+  if (painter_) painter_->SetPictures(nullptr);
+  pictures_.reset();
   ui_.reset();
   inspector_.Detach();
   if (imgui_) ImGui::DestroyContext();
@@ -221,14 +257,17 @@ bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   ImGui::NewFrame();
   // The game's UI lies under ImGui's windows (the inspector's), which lie under the foreground.
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  const DrawnWidget* hover = painter_->Hit(input_->pointer());
-  painter_->Draw(world, list, size, hover && hover->object ? hover->object.get() : nullptr,
-                 input_->held());
-  Stick& stick = input_->stick();
-  stick.Place(painter_->Joystick());
-  overlays_->Draw(world, list, size, frame_, *scene_,
-                  ControlsShown(world, *painter_) ? &stick : nullptr);
-  Inspect(world, size, list);
+  // A level's picture shows the world alone.
+  if (!window_.thumbWidth) {
+    const DrawnWidget* hover = painter_->Hit(input_->pointer());
+    painter_->Draw(world, list, size, hover && hover->object ? hover->object.get() : nullptr,
+                   input_->held());
+    Stick& stick = input_->stick();
+    stick.Place(painter_->Joystick());
+    overlays_->Draw(world, list, size, frame_, *scene_,
+                    ControlsShown(world, *painter_) ? &stick : nullptr);
+    Inspect(world, size, list);
+  }
   ImGui::Render();
   ui_->Render(*ImGui::GetDrawData(), w, h);
   Mark(&FrameParts::ui);
@@ -290,7 +329,7 @@ void Player::Screenshots(eng::World& world, int w, int h) {
   while (nextShot_ < window_.screenshots.size() &&
          window_.screenshots[nextShot_].first <= now + 1e-9) {
     const std::string& path = window_.screenshots[nextShot_].second;
-    if (std::string e = WritePng(path, w, h); e.empty()) {
+    if (std::string e = WritePng(path, w, h, window_.thumbWidth, window_.thumbHeight); e.empty()) {
       out_ << "screenshot " << path << "\n";
     } else {
       err_ << "familydays: the screenshot was not saved: " << e << "\n";

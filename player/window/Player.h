@@ -38,6 +38,7 @@ namespace window {
 
 class UiPainter;
 class UiRenderer;
+class UiPictures;
 class Synth;
 
 class Player {
@@ -85,6 +86,7 @@ class Player {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<UiPictures> pictures_;
   std::unique_ptr<Synth> synth_;
 #ifdef __EMSCRIPTEN__
   std::unique_ptr<web::WebFrame> web_;

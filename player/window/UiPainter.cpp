@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/world/World.h"
 #include "player/window/Icons.h"
+#include "player/window/UiPictures.h"
 
 namespace window {
 
@@ -35,6 +37,7 @@ const unsigned kHover = IM_COL32(84, 156, 248, 255);
 const unsigned kPressed = IM_COL32(34, 92, 176, 255);
 const unsigned kDisabled = IM_COL32(78, 84, 100, 255);
 const unsigned kChosen = IM_COL32(236, 160, 40, 255);
+const unsigned kOnPicture = IM_COL32(12, 16, 30, 170);  // behind words and icons on a picture
 
 unsigned Rgba(const glm::vec4& c, float alpha = 1.0f) {
   auto b = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -199,6 +202,11 @@ void UiPainter::FitText(ImDrawList& list, eng::SceneObject& o, Box area, float s
   glm::vec2 at{left ? area.min.x : area.center().x - extent.x * 0.5f,
                area.center().y - extent.y * 0.5f};
   if (cut) at.y = area.min.y;
+  if (place_.onPicture) {
+    const glm::vec2 pad{8.0f * scale_, 3.0f * scale_};
+    list.AddRectFilled(V(at - pad), V(at + glm::vec2(extent.x, extent.y) + pad), kOnPicture,
+                       8.0f * scale_);
+  }
   list.PushClipRect(V(area.min), V(area.max), true);
   // Wrapped lines are centred one by one.
   const char* p = text.c_str();
@@ -328,6 +336,7 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
   scrollbars_.clear();
   nextShown_.clear();
   window_ = windowSize;
+  world_ = &world;
   hover_ = hover;
   held_ = held;
   quality_ = world.app().qualityLevel();
@@ -386,6 +395,7 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
     Node(list, *layer.root, box, 0);
   }
   shown_.swap(nextShown_);
+  world_ = nullptr;
 }
 
 eng::Scrollbar* UiPainter::ScrollbarFor(const eng::SceneObject& content) const {
@@ -658,7 +668,12 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
     glm::vec4 c = image->color;
     const std::string icon = IconFor(image->sprite);
     auto* caption = o.GetComponent<eng::Label>();
-    if (!icon.empty() && caption && caption->enabled() && !caption->text.empty()) {
+    if (!image->picture.value.empty()) {
+      const bool usable = button && button->interactable;
+      const bool pressed = usable && (button->pressed() || (Is(held_, o) && Is(hover_, o)));
+      Picture(list, *image, button, box, pressed, usable && Is(hover_, o));
+      place_.onPicture = true;
+    } else if (!icon.empty() && caption && caption->enabled() && !caption->text.empty()) {
       // An icon with words of its own: the label draws the icon before the text.
     } else if (!icon.empty()) {
       unsigned tint = 0;
@@ -677,6 +692,9 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
       const float side = std::min(box.size().x, box.size().y) * 0.8f;
       square.min = box.center() - glm::vec2(side * 0.5f);
       square.max = box.center() + glm::vec2(side * 0.5f);
+      if (place_.onPicture)
+        list.AddCircleFilled(V(box.center()), std::min(box.size().x, box.size().y) * 0.62f,
+                             kOnPicture, 24);
       DrawIcon(list, icon, square, tint);
     } else if (image->sprite == "highlight" || image->sprite == "outline") {
       list.AddRect(V(box.min), V(box.max), c == glm::vec4(1.0f) ? kChosen : Rgba(c), round, 0,
@@ -822,6 +840,47 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
               label->text, font);
     }
   }
+}
+
+void UiPainter::Picture(ImDrawList& list, const eng::Image& image, const eng::Button* button,
+                        Box box, bool pressed, bool hovered) {
+  const float round = 12.0f * scale_;
+  const UiPicture* picture =
+      pictures_ && world_ ? pictures_->Get(*world_, image.picture.value) : nullptr;
+  const bool usable = !button || button->interactable;
+  if (button && usable && !pressed)
+    list.AddRectFilled(ImVec2(box.min.x, box.min.y + 4 * scale_),
+                       ImVec2(box.max.x, box.max.y + 4 * scale_), IM_COL32(0, 0, 0, 70), round);
+  if (pressed) box.min.y += 2.0f * scale_, box.max.y += 2.0f * scale_;
+  if (!picture || box.size().x <= 0.0f || box.size().y <= 0.0f) {
+    list.AddRectFilled(V(box.min), V(box.max), IM_COL32(24, 30, 46, 255), round);
+  } else {
+    Box area = box;
+    glm::vec2 uv0{0.0f}, uv1{1.0f};
+    const float own = static_cast<float>(picture->width) / static_cast<float>(picture->height);
+    const float room = box.size().x / box.size().y;
+    // The part of the picture (uv) or of the rectangle (area) that keeps its shape.
+    const int axis = own > room ? 0 : 1;
+    const float keep = axis == 0 ? room / own : own / room;
+    if (image.preserveAspect) {
+      const float c = area.center()[1 - axis], half = box.size()[1 - axis] * keep * 0.5f;
+      area.min[1 - axis] = c - half;
+      area.max[1 - axis] = c + half;
+    } else {
+      uv0[axis] = (1.0f - keep) * 0.5f;
+      uv1[axis] = 1.0f - uv0[axis];
+    }
+    glm::vec4 tint = image.color;
+    if (!usable) tint *= glm::vec4(0.55f, 0.55f, 0.6f, 1.0f);
+    list.AddImageRounded(
+        reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(picture->texture)), V(area.min),
+        V(area.max), V(uv0), V(uv1), Rgba(tint), round);
+    box = area;
+  }
+  if (pressed) list.AddRectFilled(V(box.min), V(box.max), IM_COL32(0, 0, 0, 60), round);
+  list.AddRect(V(box.min), V(box.max),
+               hovered ? IM_COL32(255, 255, 255, 220) : IM_COL32(255, 255, 255, 60), round, 0,
+               (hovered ? 3.0f : 1.5f) * scale_);
 }
 
 void UiPainter::ShowGain(ImDrawList& list, eng::SceneObject& o, const eng::Label& label, Box box) {

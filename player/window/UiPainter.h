@@ -23,9 +23,14 @@ class World;
 class SceneObject;
 class Scrollbar;
 class Label;
+class Image;
+class Button;
 }  // namespace eng
 
 namespace window {
+
+class UiPictures;
+struct UiPicture;
 
 // Rectangles in window pixels, origin at the top left, y down.
 struct Box {
@@ -98,6 +103,9 @@ class UiPainter {
   const std::vector<DrawnText>& texts() const { return texts_; }
   const std::vector<DrawnPanel>& panels() const { return panels_; }
   float scale() const { return scale_; }
+  // Where images' picture files come from (none: an image with a picture draws a dark card, as
+  // the layout audit does, which draws no pixels).
+  void SetPictures(UiPictures* pictures) { pictures_ = pictures; }
   // Device pixels per page pixel (the page's device pixel ratio; 1 in a desktop window).
   void SetPixelRatio(float ratio) { pixelRatio_ = ratio >= 0.5f && ratio <= 8.0f ? ratio : 1.0f; }
   // False while a panel is open or a cutscene plays: the on-screen controls, the joystick and
@@ -120,10 +128,14 @@ class UiPainter {
     eng::ObjectHandle panel;
     bool fallback = false;
     bool control = false;
+    bool onPicture = false;  // texts and icons drawn over a picture get a dark backing
   };
   void Node(ImDrawList& list, eng::SceneObject& o, Box box, int depth);
   void Widgets(ImDrawList& list, eng::SceneObject& o, Box box);
   void PanelCard(ImDrawList& list, eng::SceneObject& o, Box box);
+  // An image's picture: covering `box` (cropped) or whole inside it, with a button's looks.
+  void Picture(ImDrawList& list, const eng::Image& image, const eng::Button* button, Box box,
+               bool pressed, bool hovered);
   void Group(ImDrawList& list, eng::SceneObject& o, Box box, int depth);
   void Flow(ImDrawList& list, const std::vector<eng::SceneObject*>& items, Box area, int depth);
   // A scrollbar's content: its children in a row (or column) moved by the bar's value, clipped
@@ -144,6 +156,8 @@ class UiPainter {
   Box RectIn(eng::SceneObject& o, Box parent) const;
 
   UiFonts fonts_;
+  UiPictures* pictures_ = nullptr;
+  eng::World* world_ = nullptr;  // while drawing
   float scale_ = 1.0f;
   float pixelRatio_ = 1.0f;
   glm::vec2 window_{0.0f};

@@ -26,6 +26,8 @@ const char* WindowUsage() {
          "  --screenshot SECONDS PATH  save a PNG of the frame at that time of the run\n"
          "                           (repeatable; without --script or --run the run ends\n"
          "                           after the last one)\n"
+         "  --thumbnail WxH          screenshots show the world without the UI, scaled\n"
+         "                           down to WxH (the levels' pictures)\n"
          "  --record PATH            write the session as a playtest script\n"
          "  --offscreen              render without a display (implied by --screenshot\n"
          "                           and --record when there is none)\n"
@@ -38,15 +40,17 @@ std::string TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto need = [&](std::size_t n) { return i + n < args.size(); };
-    if (a == "--size") {
-      if (!need(1)) return "'--size' needs WIDTHxHEIGHT";
+    if (a == "--size" || a == "--thumbnail") {
+      if (!need(1)) return "'" + a + "' needs WIDTHxHEIGHT";
       int w = 0, h = 0;
       char x = 0, extra = 0;
+      const int least = a == "--size" ? 64 : 16;
       if (std::sscanf(args[++i].c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' ||
-          w < 64 || h < 64 || w > 8192 || h > 8192)
-        return "'--size' needs WIDTHxHEIGHT between 64 and 8192, not '" + args[i] + "'";
-      out.width = w;
-      out.height = h;
+          w < least || h < least || w > 8192 || h > 8192)
+        return "'" + a + "' needs WIDTHxHEIGHT between " + std::to_string(least) +
+               " and 8192, not '" + args[i] + "'";
+      (a == "--size" ? out.width : out.thumbWidth) = w;
+      (a == "--size" ? out.height : out.thumbHeight) = h;
     } else if (a == "--screenshot") {
       if (!need(2)) return "'--screenshot' needs SECONDS and PATH";
       char* end = nullptr;

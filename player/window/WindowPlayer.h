@@ -42,6 +42,8 @@ struct WindowOptions {
   bool offscreen = false;                                   // render without a display
   bool inspect = false;                                     // the inspector open from the start
   std::string inspectPath;                                  // and this object selected
+  // Screenshots of the world alone (no UI), scaled down to this size: a level's picture.
+  int thumbWidth = 0, thumbHeight = 0;
   // Frame times in milliseconds (drawing and presenting, from the end of one simulated frame to
   // the end of the next), collected when set; for the benchmark.
   std::vector<double>* frameTimes = nullptr;

@@ -2,13 +2,13 @@
 // shadows at quality 3) in a colour given to its material by name, a textured sign and a field of
 // repeated doors drawn in batches.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "player/window/WindowPlayer.h"
+#include "player/window/tests/Rgb.h"
 #include "tests/support/TestModels.h"
 
 namespace fs = std::filesystem;
@@ -17,25 +17,8 @@ namespace {
 
 const std::string kOut = FD_BINARY_DIR "/screens";
 
-struct Rgb {
-  int w = 0, h = 0;
-  std::vector<unsigned char> px;
-  const unsigned char* at(int x, int y) const {
-    return &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                static_cast<std::size_t>(x)) *
-               3];
-  }
-};
-
-Rgb Read(const std::string& path) {
-  Rgb p;
-  int n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
-  if (data)
-    p.px.assign(data, data + static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 3);
-  stbi_image_free(data);
-  return p;
-}
+using shots::Read;
+using shots::Rgb;
 
 void WriteFile(const fs::path& path, const testmodels::Bytes& b) {
   std::ofstream(path, std::ios::binary)

@@ -393,7 +393,11 @@ TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
     std::string error;  // empty: accepted
   };
   const Case cases[] = {
-      {{"familydays", "--size", "800x600", "--screenshot", "2", "a.png", "--dump"}, ""},
+      {{"familydays", "--size", "800x600", "--screenshot", "2", "a.png", "--thumbnail", "320x180",
+        "--dump"},
+       ""},
+      {{"familydays", "--thumbnail", "8x8"},
+       "'--thumbnail' needs WIDTHxHEIGHT between 16 and 8192, not '8x8'"},
       {{"familydays", "--size", "800"},
        "'--size' needs WIDTHxHEIGHT between 64 and 8192, not '800'"},
       {{"familydays", "--screenshot", "x", "a.png"},
@@ -413,6 +417,8 @@ TEST(WindowTest, WindowOptionsAreTakenFromTheCommandLine) {
     if (c.error.empty()) {
       EXPECT_EQ(w.width, 800);
       EXPECT_EQ(w.height, 600);
+      EXPECT_EQ(w.thumbWidth, 320);
+      EXPECT_EQ(w.thumbHeight, 180);
       ASSERT_EQ(w.screenshots.size(), 1u);
       EXPECT_EQ(w.screenshots[0].second, "a.png");
       EXPECT_EQ(args, (std::vector<std::string>{"familydays", "--dump"}));

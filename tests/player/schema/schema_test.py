@@ -91,6 +91,8 @@ CASES = [
     ("a file of templates", True, "templates:\n  Row: {name: Row}\n"),
     ("a file of templates with a scene's name", False, "name: Rows\ntemplates: {}\n"),
     ("an include that is not a file name", False, "include: [[a]]\nobjects: []\n"),
+    ("a picture that is not there", False,
+     SCENE % "      - {type: Image, picture: assets/ui/none.png}\n", "loader only"),
 ]
 
 # The build list's scenes must exist.
