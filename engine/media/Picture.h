@@ -1,7 +1,8 @@
 // Pictures the UI shows, named by scenes like models: a path below the project's assets folder
 // ("assets/ui/level-1.png"). A scene that names one is refused at load, at the field's line, when
 // the file is not a picture; only its header is read then, so a headless run holds no pixels. A
-// missing file is reported at that line without refusing the scene. The windowed player decodes the pixels once per path when it first draws one.
+// missing file is reported at that line without refusing the scene. The windowed player decodes the
+// pixels once per path when it first draws one.
 #pragma once
 
 #include <string>

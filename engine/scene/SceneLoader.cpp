@@ -502,7 +502,8 @@ class Builder : public RefResolver {
       }
       try {
         f->parse(*p.component, *read, ctx);
-        for (const std::string& n : fieldNotes) notes.push_back(Place(LineOf(at), where() + ": " + n));
+        for (const std::string& n : fieldNotes)
+          notes.push_back(Place(LineOf(at), where() + ": " + n));
         fieldNotes.clear();
       } catch (const ParseError& e) {
         std::string from;
