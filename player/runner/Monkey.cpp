@@ -84,6 +84,8 @@ class Monkey {
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
   std::vector<eng::SceneObject*> Clickable();
+  // One clickable button picked at random; null when there is none or it has no address.
+  eng::SceneObject* PickClickable();
   bool Addressable(eng::SceneObject& o) { return runner::FindPath(world(), o.path()) == &o; }
   void Click();
   void Press();
@@ -196,20 +198,23 @@ std::vector<eng::SceneObject*> Monkey::Clickable() {
   return out;
 }
 
-void Monkey::Click() {
+eng::SceneObject* Monkey::PickClickable() {
   std::vector<eng::SceneObject*> all = Clickable();
-  if (all.empty()) return;
+  if (all.empty()) return nullptr;
   eng::SceneObject* o = all[static_cast<std::size_t>(Pick(static_cast<int>(all.size())))];
-  if (!Addressable(*o)) return;
+  return Addressable(*o) ? o : nullptr;
+}
+
+void Monkey::Click() {
+  eng::SceneObject* o = PickClickable();
+  if (!o) return;
   Step("click " + Token(o->path()));
   o->GetComponent<eng::Button>()->Click();
 }
 
 void Monkey::Press() {
-  std::vector<eng::SceneObject*> all = Clickable();
-  if (all.empty()) return;
-  eng::SceneObject* o = all[static_cast<std::size_t>(Pick(static_cast<int>(all.size())))];
-  if (!Addressable(*o)) return;
+  eng::SceneObject* o = PickClickable();
+  if (!o) return;
   Step("press " + Token(o->path()));
   o->GetComponent<eng::Button>()->Press();
   // Held as a finger holds: from a moment to a few seconds.
