@@ -3,7 +3,7 @@
 // the wait names. The world owns the coroutine frame once the routine is started.
 #pragma once
 
-#include <exception>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -23,17 +23,20 @@ struct WaitUntil {         // checked once per frame
   std::function<bool()> condition;
 };
 
-enum class WaitKind { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
+enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
 
 class Routine {
  public:
   struct promise_type {
+    // A routine's frame is kept small: many wait at once, and each resume reads its frame. So
+    // the promise holds only what the wait needs (the seconds, or a pointer to the condition,
+    // which stays in the awaiting expression), and a failure is not kept but thrown on to
+    // whoever resumed the routine, which then stands at its end.
     WaitKind wait = WaitKind::None;
-    double seconds = 0.0;
-    // Points into the awaiting frame while it waits on a condition; kept out of the promise so a
-    // routine's frame stays small (many wait at once, and each resume reads its frame).
-    const std::function<bool()>* condition = nullptr;
-    std::exception_ptr error;
+    union {
+      double seconds = 0.0;                    // Seconds, RealSeconds
+      const std::function<bool()>* condition;  // Until
+    };
 
     struct UntilAwaiter : std::suspend_always {
       WaitUntil until;
@@ -48,7 +51,7 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() { throw; }
 
     std::suspend_always await_transform(WaitSeconds w) {
       wait = WaitKind::Seconds;
@@ -70,6 +73,7 @@ class Routine {
     }
     UntilAwaiter await_transform(WaitUntil w) {
       wait = WaitKind::Until;
+      condition = nullptr;
       return UntilAwaiter{{}, std::move(w)};
     }
   };
