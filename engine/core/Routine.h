@@ -3,13 +3,25 @@
 // the wait names. The world owns the coroutine frame once the routine is started.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Compat.h"
 
 namespace eng {
+
+class Component;
+class Pool;
+
+// A routine's frame comes from its owner's world (its pool of frames: frames made one after
+// another sit side by side, in large blocks), or from the heap for a routine that is not a
+// component's member; a pointer after the frame says which.
+Pool* FramePool(const Component& owner);
+void* AllocateFrame(std::size_t size, Pool* pool);
+void FreeFrame(void* frame, std::size_t size) noexcept;
 
 struct WaitSeconds {  // game time: never fires at time scale 0
   double seconds;
@@ -44,6 +56,14 @@ class Routine {
         h.promise().condition = &until.condition;
       }
     };
+
+    template <class Self, class... Args>
+    requires std::is_base_of_v<Component, Self>
+    static void* operator new(std::size_t size, Self& self, Args&&...) {
+      return AllocateFrame(size, FramePool(self));
+    }
+    static void* operator new(std::size_t size) { return AllocateFrame(size, nullptr); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -167,7 +167,7 @@ void Scheduler::Resume(std::uint64_t id) {
   Entry* found = Find(id);
   if (!found || !found->alive) return;
   found->running = true;
-  const Routine::Handle h = found->routine();
+  Routine::Handle h = found->routine();
   h.promise().wait = WaitKind::None;
   bool failed = false;
   try {

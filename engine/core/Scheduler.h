@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/LargeBlocks.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
@@ -124,7 +125,7 @@ class Scheduler {
 
   Log& log_;
   const Time& time_;
-  std::vector<Entry> entries_;
+  std::vector<Entry, LargeAllocator<Entry>> entries_;
   // An entry's name by slot: interned for routines (few and reused), the op's own for timed calls.
   std::vector<const std::string*> entryNames_;
   std::unordered_set<std::string> names_;
