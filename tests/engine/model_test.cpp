@@ -332,11 +332,8 @@ objects:
     rotation: [0, 90, 0]
     children:
       - name: Model
-        components:
-          - {type: ModelRenderer, model: assets/figure.glb}
-          - {type: LegacyAnimation, clips: [Carry], lengths: [1]}
-        children:
-          - {name: Hand, components: [{type: ModelNode, node: Hand.L}]}
+        components: [{type: ModelRenderer, model: assets/figure.glb}, {type: LegacyAnimation, clips: [Carry], lengths: [1]}]
+        children: [{name: Hand, components: [{type: ModelNode, node: Hand.L}]}]
       - {name: Tool, active: false, components: [{type: ModelNode, node: Hand.L, of: ../Model}]}
 )"));
   t.Frames(1);
