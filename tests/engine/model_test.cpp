@@ -325,8 +325,7 @@ objects:
 // at rest and through a clip, and once it is woken (it may start hidden).
 TEST(ModelInScene, AToolBesideTheModelGoesWhereTheHandGoes) {
   ModelScene t;
-  ASSERT_TRUE(t.Load("S", R"(
-objects:
+  ASSERT_TRUE(t.Load("S", R"(objects:
   - name: Figure
     position: [10, 0, 0]
     rotation: [0, 90, 0]
