@@ -86,7 +86,7 @@ def face(look, j):
         p.append(ball((0.023 * k, 0.012, 0.032 * k), front(look, j, ex, hc + 0.005, -0.004), "eye", "Head", seg=10, rings=6))
         p.append(ball((0.008 * k, 0.006, 0.009 * k), front(look, j, ex + 0.008 * k, hc + 0.017 * k, 0.004), "eye_shine", "Head", seg=6, rings=4))
         bx, bz = sx * h * 0.38, hc + 0.068 * k
-        p.append(box((0.058 * k, 0.016, 0.016 * k), front(look, j, bx, bz, 0.002), look.brows, "Head",
+        p.append(box((0.06 * k, 0.02, 0.021 * k), front(look, j, bx, bz, 0.004), look.brows, "Head",
                      round=0.8, rot=(0, sx * -8, 0)))
         if look.cheeks:
             cx = sx * h * 0.6
@@ -97,7 +97,7 @@ def face(look, j):
     if look.glasses:
         p.append(box((0.05 * k, 0.008, 0.008), front(look, j, 0, hc + 0.012, 0.012), "glasses", "Head", round=0))
     p.append(ball((0.022 * k, 0.02 * k, 0.02 * k), front(look, j, 0, hc - 0.022 * k, 0.004), look.skin, "Head", seg=8, rings=5))
-    p.append(smile(0.085 * k, 0.0095 * k, front(look, j, 0, hc - 0.068 * k, -0.003), "mouth", "Head", curve=0.6))
+    p.append(smile(0.1 * k, 0.012 * k, front(look, j, 0, hc - 0.066 * k, -0.003), "mouth", "Head", curve=0.6))
     if look.beard:
         p.append(ball((h * 0.75, h * 0.45, h * 0.42), (0, -h * 0.42, hc - h * 0.62), look.hair, "Head", seg=12, rings=6))
         p.append(box((0.07 * k, 0.02, 0.018 * k), front(look, j, 0, hc - 0.045 * k, 0.004), look.hair, "Head", round=0.9))
@@ -108,7 +108,8 @@ def hair(look, j):
     h, hc, c = look.head, j.head_c, look.hair
     if look.hair_style == "bald":
         return [ball((h * 1.0, h * 0.9, h * 0.5), (0, 0.03, hc - 0.02), c, "Head", seg=12, rings=6)]
-    cap = ball((h * 1.06, h * 1.04, h * 0.9), (0, 0.018, hc + h * 0.32), c, "Head", seg=14, rings=8)
+    # The crown sits high and back, so the hairline runs above the brows and the face reads.
+    cap = ball((h * 1.06, h * 1.04, h * 0.85), (0, h * 0.3, hc + h * 0.4), c, "Head", seg=14, rings=8)
     p = [cap]
     if look.hair_style in ("short", "tuft"):
         p.append(ball((h * 1.02, h * 0.8, h * 0.7), (0, 0.05, hc + 0.01), c, "Head", seg=12, rings=6))

@@ -217,7 +217,9 @@ void ModelRenderer::OnAfterUpdate() {
 }
 
 void ModelNode::OnWake() {
-  ModelRenderer* r = object().parent() ? OnSelfOrAbove<ModelRenderer>(object().parent()) : nullptr;
+  ModelRenderer* r = of                  ? of.get()
+                     : object().parent() ? OnSelfOrAbove<ModelRenderer>(object().parent())
+                                         : nullptr;
   if (!r) {
     log().Error(object().path() + ": ModelNode '" + node + "' has no ModelRenderer above it");
     return;
@@ -243,7 +245,9 @@ void RegisterModelClasses(Registry& reg) {
   reg.Class<ModelNode>("ModelNode")
       .Field("node", &ModelNode::node)
       .Required()
-      .Field("follow", &ModelNode::follow);
+      .Field("follow", &ModelNode::follow)
+      .Field("of", &ModelNode::of)
+      .ShownWhenSet();
 }
 
 }  // namespace eng

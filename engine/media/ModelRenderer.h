@@ -109,6 +109,10 @@ class ModelNode : public Component {
  public:
   std::string node;
   bool follow = true;
+  // The renderer whose model holds the node when it is not above this object: a tool kept
+  // beside a figure's model (its parent shows and hides it) that goes where the hand goes.
+  // Empty: the nearest ModelRenderer above.
+  Handle<ModelRenderer> of;
 
   int nodeIndex() const { return index_; }
   ModelRenderer* renderer() const { return renderer_.get(); }

@@ -320,6 +320,42 @@ objects:
   EXPECT_TRUE(entered);
 }
 
+// A tool kept beside a figure's model (so the figure's group can show and hide it) names the
+// model it follows; it takes the hand's place and turn as a node bound below the model does,
+// at rest and through a clip, and once it is woken (it may start hidden).
+TEST(ModelInScene, AToolBesideTheModelGoesWhereTheHandGoes) {
+  ModelScene t;
+  ASSERT_TRUE(t.Load("S", R"(objects:
+  - name: Figure
+    position: [10, 0, 0]
+    rotation: [0, 90, 0]
+    children:
+      - name: Model
+        components: [{type: ModelRenderer, model: assets/figure.glb}, {type: LegacyAnimation, clips: [Carry], lengths: [1]}]
+        children: [{name: Hand, components: [{type: ModelNode, node: Hand.L}]}]
+      - {name: Tool, active: false, components: [{type: ModelNode, node: Hand.L, of: ../Model}]}
+)"));
+  t.Frames(1);
+  t.Obj("Figure/Tool").SetActive(true);
+  t.Frames(1);
+  const eng::Transform& hand = t.Obj("Figure/Model/Hand").transform();
+  const eng::Transform& tool = t.Obj("Figure/Tool").transform();
+  const glm::vec3 rest = hand.position();
+  ExpectNear(tool.position(), rest);
+  t.Obj("Figure/Model").GetComponent<eng::LegacyAnimation>()->Play("Carry");
+  t.Frames(40);
+  EXPECT_GT(glm::distance(hand.position(), rest), 0.3f);
+  ExpectNear(tool.position(), hand.position());
+  EXPECT_GT(std::abs(glm::dot(tool.rotation(), hand.rotation())), 0.9999f);
+  // Naming an object without a renderer is refused with the scene, at that field.
+  EXPECT_FALSE(t.Load("Stray", R"(
+objects:
+  - {name: Tool}
+  - {name: Stray, components: [{type: ModelNode, node: Hand.L, of: Tool}]}
+)"));
+  EXPECT_TRUE(support::LoggedError(t.world, "no component of the referenced type"));
+}
+
 TEST(ModelInScene, ANodeTheSceneMovesIsDrawnWhereItsObjectIs) {
   ModelScene t;
   ASSERT_TRUE(t.Load("S", R"(
