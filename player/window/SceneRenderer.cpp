@@ -117,6 +117,8 @@ void main() {
 
 constexpr int kShadowSize = 1024;
 constexpr int kSpriteArtSize = 64;
+// The cutaway's sight lines end at the player's feet, middle and head.
+constexpr float kPlayerHeight = 1.6f;
 const glm::vec3 kLightDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
 
 enum MeshIndex { kCube, kSphere, kCapsule, kCylinder, kPlane, kQuad, kMeshCount };
@@ -308,7 +310,8 @@ void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::
   world.ForEachActive([&](eng::SceneObject& o) {
     for (eng::MeshRenderer* r : o.GetComponents<eng::MeshRenderer>()) {
       if (!r->enabled()) continue;
-      const glm::mat4 model = o.transform().localToWorld();
+      const glm::mat4 model =
+          r->cutaway ? cutaway_.Drawn(o.transform().localToWorld()) : o.transform().localToWorld();
       const int mesh = static_cast<int>(r->shape);
       const Mesh& m = meshes_[static_cast<std::size_t>(mesh)];
       // Nearest first by the distance to the bounding box: a floor comes before the ground under
@@ -492,6 +495,10 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
     lightViewProj = glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, 1.0f, 120.0f) *
                     glm::lookAt(focus - kLightDir * 60.0f, focus, glm::vec3(0, 0, 1));
   }
+  if (controlled)
+    cutaway_.Aim(eye, controlled->transform().position(), kPlayerHeight);
+  else
+    cutaway_.Clear();
   Collect(world, eye, pose);
   models_.Collect(world, viewProjection_, shadows ? &lightViewProj : nullptr);
   glEnable(GL_DEPTH_TEST);
