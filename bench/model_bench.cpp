@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "bench/Play.h"
 #include "engine/media/Model.h"
 #include "player/window/WindowPlayer.h"
 #include "tests/support/TestModels.h"
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::Percentile;
 using testmodels::Bytes;
 
 Bytes ReadAll(const fs::path& p) {
@@ -112,23 +114,13 @@ fs::path MakeLevel() {
     if (e.path().extension() == ".glb")
       fs::copy_file(e.path(), root / "assets" / e.path().filename(),
                     fs::copy_options::overwrite_existing);
-  {
-    const Bytes b = testmodels::Door();
-    std::ofstream(root / "assets/box.glb", std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
+  testmodels::Write((root / "assets/box.glb").string(), testmodels::Door());
   std::ostringstream s;
-  s << R"(objects:
-  - name: Assets
-    active: false
-    children:
-      - name: Walker
-        components:
-          - type: AnimatorController
-            layers:
-              - {name: Base, states: [{name: Walk}]}
-              - {name: Carry, index: 6, weight: 1, mask: [UpperArm.L, UpperArm.R], states: [{name: Carry}]}
-  - {name: Camera, position: [0, 4, -12], rotation: [12, 0, 0], components: [{type: Camera}]}
+  s << "objects:\n"
+    << testmodels::WalkerAssets(
+           "[{name: Base, states: [{name: Walk}]}, {name: Carry, index: 6, weight: 1, "
+           "mask: [UpperArm.L, UpperArm.R], states: [{name: Carry}]}]")
+    << R"(  - {name: Camera, position: [0, 4, -12], rotation: [12, 0, 0], components: [{type: Camera}]}
   - {name: Ground, scale: [14, 1, 12], components: [{type: MeshRenderer, shape: Plane, color: [0.4, 0.6, 0.35, 1]}]}
 )";
   const char* people[] = {"dad",      "mum",         "child",       "grandma",    "teacher",
@@ -165,32 +157,15 @@ runner::Options LevelOptions(const fs::path& root, bool quality3) {
   return o;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
-}
-
 void BM_CrowdWindowFrames(benchmark::State& state) {
   const fs::path root = MakeLevel();
   std::ofstream(root / "scenes/Crowd.yaml", std::ios::app)
       << "  - {name: Probe, components: [{type: FixtureProbe}]}\n";
   std::vector<double> times;
-  for (auto _ : state) {
-    times.clear();
-    window::WindowOptions w;
-    w.offscreen = true;
-    w.width = 1280;
-    w.height = 720;
-    w.frameTimes = &times;
-    window::DisplayAvailable(w);
-    std::ostringstream out, err;
-    bool opened = false;
-    if (window::RunWindowed(LevelOptions(root, state.range(0) == 3), w, out, err, &opened) != 0 ||
-        !opened) {
-      state.SkipWithError(err.str().c_str());
+  for (auto _ : state)
+    if (!bench::PlayInWindow(state, LevelOptions(root, state.range(0) == 3), /*offscreen=*/true,
+                             times))
       break;
-    }
-  }
   fs::remove_all(root);
   if (times.size() < 10) return;
   std::vector<double> last(
@@ -229,12 +204,7 @@ void BM_CrowdHeadless(benchmark::State& state) {
       if (frames++ == 0) start = std::chrono::steady_clock::now();
       return true;
     };
-    std::ostringstream out, err;
-    runner::Runner r(o, out, err);
-    if (r.Run() != 0) {
-      state.SkipWithError(err.str().c_str());
-      break;
-    }
+    if (!bench::Play(state, o)) break;
     speed = (static_cast<double>(frames - 1) / 60.0) /
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/Play.h"
 #include "player/window/FrameClock.h"
 #include "player/window/FramePacer.h"
 #include "player/window/WindowPlayer.h"
 
 namespace {
+
+using bench::Percentile;
 
 constexpr int kFrames = 600;
 
@@ -51,12 +54,6 @@ frames )" + std::to_string(kFrames) +
   return o;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[i];
-}
-
 // The figures of the last kFrames frames (the ride); returns them.
 std::vector<double> Report(benchmark::State& state, const std::vector<double>& all) {
   std::vector<double> last(all.end() - std::min<std::ptrdiff_t>(kFrames, all.size()), all.end());
@@ -71,22 +68,7 @@ std::vector<double> Report(benchmark::State& state, const std::vector<double>& a
 // the reason) when no window opened.
 bool PlayInWindow(benchmark::State& state, bool offscreen, std::vector<double>& times,
                   std::vector<window::FrameParts>* parts = nullptr) {
-  times.clear();
-  window::WindowOptions w;
-  w.offscreen = offscreen;
-  w.width = 1280;
-  w.height = 720;
-  w.frameTimes = &times;
-  if (parts) parts->clear();
-  w.frameParts = parts;
-  window::DisplayAvailable(w);
-  std::ostringstream out, err;
-  bool opened = false;
-  if (window::RunWindowed(Options(), w, out, err, &opened) != 0 || !opened) {
-    state.SkipWithError(err.str().c_str());
-    return false;
-  }
-  return true;
+  return bench::PlayInWindow(state, Options(), offscreen, times, parts);
 }
 
 // Offscreen and unpaced: each frame starts as soon as the last is done, so a frame's time is the
@@ -236,12 +218,7 @@ void BM_HeadlessFrames(benchmark::State& state) {
       last = now;
       return true;
     };
-    std::ostringstream out, err;
-    runner::Runner r(o, out, err);
-    if (r.Run() != 0) {
-      state.SkipWithError(err.str().c_str());
-      return;
-    }
+    if (!bench::Play(state, o)) return;
   }
   Report(state, times);
 }

@@ -20,10 +20,22 @@ namespace {
 constexpr float kSlack = 1.0f;         // pixels of rounding either way
 constexpr float kThumb = 44.0f;        // the smallest control a thumb hits on a phone
 constexpr float kOverlapShare = 0.1f;  // of the smaller text's height: touching is not overlap
+constexpr float kHidesMost = 0.5f;     // of a panel's area another panel covers to take its place
 
 bool Overlap(const Box& a, const Box& b, float slack) {
   return a.min.x + slack < b.max.x && b.min.x + slack < a.max.x && a.min.y + slack < b.max.y &&
          b.min.y + slack < a.max.y;
+}
+
+// The part two boxes share (empty when they do not meet) and a box's area.
+Box Meet(const Box& a, const Box& b) {
+  Box m{glm::max(a.min, b.min), glm::min(a.max, b.max)};
+  m.max = glm::max(m.max, m.min);
+  return m;
+}
+
+float Area(const Box& b) {
+  return b.size().x * b.size().y;
 }
 
 bool Inside(const Box& inner, const Box& outer) {
@@ -150,6 +162,20 @@ std::vector<std::string> AuditLayout(const AuditFrame& f, const ForbiddenWords& 
       faults.push_back(at + "control " + PathOf(w.object) + b);
     }
   }
+
+  // A panel laid over most of another one that leaves the other's title showing reads as one
+  // screen under the wrong heading (a loading card under the level list's). A modal one dims
+  // what is behind it, so the title plainly belongs to the screen it came from.
+  for (const DrawnPanel& under : f.panels)
+    for (const DrawnPanel& over : f.panels) {
+      if (over.order <= under.order || over.modal ||
+          Area(Meet(under.box, over.box)) < Area(under.box) * kHidesMost)
+        continue;
+      for (const DrawnText& t : f.texts)
+        if (t.object && t.object == under.object && !cover.Covered(t.box, t.order))
+          faults.push_back(at + "the panel " + PathOf(over.object) + " covers the panel " +
+                           PathOf(under.object) + " but leaves its title '" + t.text + "' in view");
+    }
 
   if (!f.panels.empty()) {
     const std::string open = PathOf(f.panels.back().object);

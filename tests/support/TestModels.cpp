@@ -363,13 +363,27 @@ Doc GridDoc(int side) {
   return d;
 }
 
+void Write(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 void WriteAll(const std::string& folder) {
   for (const auto& [name, bytes] :
-       {std::pair{"figure", Figure()}, std::pair{"door", Door()}, std::pair{"sign", Sign()}}) {
-    std::ofstream f(folder + "/" + name + ".glb", std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  }
+       {std::pair{"figure", Figure()}, std::pair{"door", Door()}, std::pair{"sign", Sign()}})
+    Write(folder + "/" + name + ".glb", bytes);
+}
+
+std::string WalkerAssets(const std::string& layers) {
+  return "  - name: Assets\n"
+         "    active: false\n"
+         "    children:\n"
+         "      - name: Walker\n"
+         "        components:\n"
+         "          - type: AnimatorController\n"
+         "            layers: " +
+         layers + "\n";
 }
 
 }  // namespace testmodels

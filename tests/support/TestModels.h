@@ -55,7 +55,12 @@ inline Bytes Sign() {
   return SignDoc().Pack();
 }
 
+void Write(const std::string& path, const Bytes& bytes);
 // Writes the test models into a folder as <name>.glb (the fuzz seeds, the benchmarks' assets).
 void WriteAll(const std::string& folder);
+
+// Scene text: an inactive "Assets" object holding the animator controller "Assets/Walker" with
+// the given layers (a flow list), as an entry of a scene's top-level objects.
+std::string WalkerAssets(const std::string& layers);
 
 }  // namespace testmodels

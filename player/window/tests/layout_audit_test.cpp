@@ -164,6 +164,10 @@ TEST(LayoutAudit, EachFaultShowsOnASceneThatHasIt) {
       {"small_control",
        "      - {name: B, components: [{type: UiRect, size: [30, 30]}, {type: Button}]}\n", "",
        "under 44x44"},
+      {"title_left_in_view",
+       panel + "          - {name: Cover, components: [{type: UiRect, anchorMin: [0, 0], "
+               "anchorMax: [1, 1], size: [0, 0]}, {type: Panel, modal: false}]}\n",
+       "", "leaves its title 'Fine' in view"},
       {"fallback",
        "      - name: Group\n        children:\n"
        "          - {name: T, components: [{type: Label, text: \"Loose words\"}]}\n",

@@ -20,11 +20,6 @@ const std::string kOut = FD_BINARY_DIR "/screens";
 using shots::Read;
 using shots::Rgb;
 
-void WriteFile(const fs::path& path, const testmodels::Bytes& b) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
 // Plays the scene in the offscreen window at quality 3 with the test models in its assets folder,
 // saving a screenshot at each of the times.
 void PlayModels(const std::string& name, const std::string& scene,
@@ -33,9 +28,7 @@ void PlayModels(const std::string& name, const std::string& scene,
   fs::create_directories(root / "scenes");
   fs::create_directories(root / "assets");
   fs::create_directories(kOut);
-  WriteFile(root / "assets/figure.glb", testmodels::Figure());
-  WriteFile(root / "assets/door.glb", testmodels::Door());
-  WriteFile(root / "assets/sign.glb", testmodels::Sign());
+  testmodels::WriteAll((root / "assets").string());
   std::ofstream(root / "scenes/Models.yaml") << scene;
   runner::Options o;
   o.scenesDir = (root / "scenes").string();
@@ -56,20 +49,15 @@ void PlayModels(const std::string& name, const std::string& scene,
 }
 
 TEST(ModelDrawing, SkinnedTexturedAndBatchedModelsShow) {
-  PlayModels("test", R"(
+  PlayModels("test",
+             R"(
 templates:
   Door:
     name: "Door ${index}"
     components: [{type: ModelRenderer, model: assets/door.glb, color: [0.6, 0.45, 0.3, 1]}]
 objects:
-  - name: Assets
-    active: false
-    children:
-      - name: Walker
-        components:
-          - type: AnimatorController
-            layers: [{name: Base, states: [{name: Walk}]}]
-  - {name: Probe, components: [{type: FixtureProbe}]}
+)" + testmodels::WalkerAssets("[{name: Base, states: [{name: Walk}]}]") +
+                 R"(  - {name: Probe, components: [{type: FixtureProbe}]}
   - name: Camera
     position: [0, 1.2, -4]
     components: [{type: Camera}]
