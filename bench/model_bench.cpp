@@ -162,9 +162,10 @@ void BM_CrowdWindowFrames(benchmark::State& state) {
   std::ofstream(root / "scenes/Crowd.yaml", std::ios::app)
       << "  - {name: Probe, components: [{type: FixtureProbe}]}\n";
   std::vector<double> times;
+  std::vector<window::FrameParts> parts;
   for (auto _ : state)
     if (!bench::PlayInWindow(state, LevelOptions(root, state.range(0) == 3), /*offscreen=*/true,
-                             times))
+                             times, &parts))
       break;
   fs::remove_all(root);
   if (times.size() < 10) return;
@@ -174,10 +175,22 @@ void BM_CrowdWindowFrames(benchmark::State& state) {
   state.counters["P50_ms"] = Percentile(last, 0.50);
   state.counters["P99_ms"] = Percentile(last, 0.99);
   state.counters["limit_ms"] = 16.7;
+  // Where a frame goes: the player's thread submitting the world (the software renderer's vertex
+  // stage and triangle set-up run there) and the wait for its rasteriser threads.
+  const auto median = [&](double window::FrameParts::*part) {
+    std::vector<double> v;
+    for (std::size_t i = parts.size() - std::min(parts.size(), last.size()); i < parts.size(); ++i)
+      v.push_back(parts[i].*part);
+    return v.empty() ? 0.0 : Percentile(v, 0.5);
+  };
+  state.counters["world_P50_ms"] = median(&window::FrameParts::world);
+  state.counters["finish_P50_ms"] = median(&window::FrameParts::finish);
   if (Percentile(last, 0.99) > 16.7) {
-    char why[96];
-    std::snprintf(why, sizeof why, "P99 %.1f ms, above 16.7 ms (P50 %.1f ms)",
-                  Percentile(last, 0.99), Percentile(last, 0.5));
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  "P99 %.1f ms, above 16.7 ms (P50 %.1f ms; world P50 %.1f ms, finish P50 %.1f ms)",
+                  Percentile(last, 0.99), Percentile(last, 0.5), median(&window::FrameParts::world),
+                  median(&window::FrameParts::finish));
     state.SkipWithError(why);
   }
 }

@@ -48,6 +48,7 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   SceneObject& object() const { return *object_; }
+  bool attached() const { return object_ != nullptr; }
   World& world() const;
   Transform& transform() const;
   Log& log() const;

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/core/LargeBlocks.h"
+
 namespace eng {
 
 // Under the address sanitizer every object gets its own heap allocation, so a use after free
@@ -11,6 +13,10 @@ constexpr bool kUseHeap = true;
 #else
 constexpr bool kUseHeap = false;
 #endif
+
+Pool::~Pool() {
+  for (const Block& b : blocks_) FreeLarge(b.memory, b.size);
+}
 
 void* Pool::Allocate(std::size_t size) {
   if (size == 0) size = 1;
@@ -23,9 +29,11 @@ void* Pool::Allocate(std::size_t size) {
   }
   std::size_t rounded = ((size - 1) / kGrain + 1) * kGrain;
   if (c.cursor == nullptr || c.cursor + rounded > c.end) {
-    blocks_.push_back(std::make_unique<char[]>(kBlock));
-    c.cursor = blocks_.back().get();
-    c.end = c.cursor + kBlock;
+    const std::size_t size = !hugeBlocks_ || c.blocks++ < kSmallBlocks ? kBlock : kHugePage;
+    blocks_.reserve(blocks_.size() + 1);
+    c.cursor = static_cast<char*>(AllocateLarge(size));
+    c.end = c.cursor + size;
+    blocks_.push_back({c.cursor, size});
   }
   void* p = c.cursor;
   c.cursor += rounded;

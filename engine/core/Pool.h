@@ -13,7 +13,11 @@ namespace eng {
 
 class Pool {
  public:
-  Pool() = default;
+  // With huge blocks, a size class that holds many objects takes its further blocks a huge page
+  // at a time (engine/core/LargeBlocks.h), so walking its objects in order seldom misses the
+  // address translation cache; a partly filled huge block is resident whole, though.
+  explicit Pool(bool hugeBlocks = false) : hugeBlocks_(hugeBlocks) {}
+  ~Pool();
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
@@ -24,13 +28,20 @@ class Pool {
   static constexpr std::size_t kGrain = 16;
   static constexpr std::size_t kLargest = 1024;  // larger objects use the heap
   static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr int kSmallBlocks = 16;
   struct SizeClass {
     std::vector<void*> free;
     char* cursor = nullptr;
     char* end = nullptr;
+    int blocks = 0;
+  };
+  struct Block {
+    void* memory;
+    std::size_t size;
   };
   std::array<SizeClass, kLargest / kGrain> classes_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<Block> blocks_;
+  bool hugeBlocks_;
 };
 
 // Deleter for what the pool made; a null pool means the object came from the heap.

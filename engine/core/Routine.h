@@ -3,13 +3,25 @@
 // the wait names. The world owns the coroutine frame once the routine is started.
 #pragma once
 
-#include <exception>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Compat.h"
 
 namespace eng {
+
+class Component;
+class Pool;
+
+// A routine's frame comes from its owner's world (its pool of frames: frames made one after
+// another sit side by side, in large blocks), or from the heap for a routine that is not a
+// component's member; a pointer after the frame says which.
+Pool* FramePool(const Component& owner);
+void* AllocateFrame(std::size_t size, Pool* pool);
+void FreeFrame(void* frame, std::size_t size) noexcept;
 
 struct WaitSeconds {  // game time: never fires at time scale 0
   double seconds;
@@ -23,17 +35,20 @@ struct WaitUntil {         // checked once per frame
   std::function<bool()> condition;
 };
 
-enum class WaitKind { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
+enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
 
 class Routine {
  public:
   struct promise_type {
+    // A routine's frame is kept small: many wait at once, and each resume reads its frame. So
+    // the promise holds only what the wait needs (the seconds, or a pointer to the condition,
+    // which stays in the awaiting expression), and a failure is not kept but thrown on to
+    // whoever resumed the routine, which then stands at its end.
     WaitKind wait = WaitKind::None;
-    double seconds = 0.0;
-    // Points into the awaiting frame while it waits on a condition; kept out of the promise so a
-    // routine's frame stays small (many wait at once, and each resume reads its frame).
-    const std::function<bool()>* condition = nullptr;
-    std::exception_ptr error;
+    union {
+      double seconds = 0.0;                    // Seconds, RealSeconds
+      const std::function<bool()>* condition;  // Until
+    };
 
     struct UntilAwaiter : std::suspend_always {
       WaitUntil until;
@@ -42,13 +57,21 @@ class Routine {
       }
     };
 
+    template <class Self, class... Args>
+    requires std::is_base_of_v<Component, Self>
+    static void* operator new(std::size_t size, Self& self, Args&&...) {
+      return AllocateFrame(size, FramePool(self));
+    }
+    static void* operator new(std::size_t size) { return AllocateFrame(size, nullptr); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
+
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() { throw; }
 
     std::suspend_always await_transform(WaitSeconds w) {
       wait = WaitKind::Seconds;
@@ -70,6 +93,7 @@ class Routine {
     }
     UntilAwaiter await_transform(WaitUntil w) {
       wait = WaitKind::Until;
+      condition = nullptr;
       return UntilAwaiter{{}, std::move(w)};
     }
   };

@@ -52,6 +52,7 @@ class SceneTree {
                         PoolDelete<Component>{&pool_, sizeof(T)});
   }
   Pool& pool() { return pool_; }
+  Pool& framePool() { return framePool_; }  // routines' frames
 
   // Lookups see only objects active in the hierarchy, in enumeration order (depth-first, parents
   // before children, siblings in order; the active scene's roots, then the survivors').
@@ -109,6 +110,9 @@ class SceneTree {
   Registry& registry_;
   World& world_;
   Pool pool_;  // first of the owned parts, so it outlives everything made from it
+  // Routine frames apart from the objects: many routines waiting at once are walked through as
+  // they fall due, so their frames sit side by side, in huge pages where there are some.
+  Pool framePool_{true};
   Log log_;
   Time time_;
   std::unique_ptr<Scheduler> scheduler_;

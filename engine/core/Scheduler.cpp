@@ -98,10 +98,11 @@ void Scheduler::DueQueue::TakeDue(double until, std::vector<Ready>& out) {
 
 Scheduler::~Scheduler() {
   for (Entry& e : entries_)
-    if (e.used && e.routine) e.routine.destroy();
+    if (e.used && e.kind == Entry::Kind::Routine && e.target) e.routine().destroy();
 }
 
-std::uint64_t Scheduler::Insert(Entry entry) {
+std::uint64_t Scheduler::Insert(Component& owner, void* target, Entry::Kind kind,
+                                const std::string* name) {
   std::uint32_t slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
@@ -109,10 +110,14 @@ std::uint64_t Scheduler::Insert(Entry entry) {
   } else {
     slot = static_cast<std::uint32_t>(entries_.size());
     entries_.emplace_back();
+    entryNames_.emplace_back();
   }
-  entry.used = true;
-  entry.generation = entries_[slot].generation;
-  entries_[slot] = std::move(entry);
+  Entry& e = entries_[slot];
+  e.owner = &owner;
+  e.target = target;
+  e.kind = kind;
+  e.used = true;
+  entryNames_[slot] = name;
   ++live_;
   return std::uint64_t(entries_[slot].generation) << 32 | slot;
 }
@@ -128,12 +133,17 @@ const Scheduler::Entry* Scheduler::Find(std::uint64_t id) const {
   return e.used && e.generation == static_cast<std::uint32_t>(id >> 32) ? &e : nullptr;
 }
 
+const std::string& Scheduler::NameOf(std::uint64_t id) const {
+  return *entryNames_[static_cast<std::uint32_t>(id)];
+}
+
 void Scheduler::Erase(std::uint64_t id) {
   Entry* e = Find(id);
   if (!e) return;
   const std::uint32_t next = e->generation + 1;
   *e = Entry{};
   e->generation = next;
+  entryNames_[static_cast<std::uint32_t>(id)] = nullptr;
   freeSlots_.push_back(static_cast<std::uint32_t>(id));
   --live_;
 }
@@ -147,10 +157,8 @@ void Scheduler::Unlink(Component* owner, std::uint64_t id) {
 }
 
 void Scheduler::StartRoutine(Component& owner, Routine routine, const std::string& name) {
-  const std::uint64_t id = Insert(Entry{.owner = &owner,
-                                        .name = &*names_.insert(name).first,
-                                        .routine = routine.Release(),
-                                        .kind = Entry::Kind::Routine});
+  const std::uint64_t id =
+      Insert(owner, routine.Release().address(), Entry::Kind::Routine, &*names_.insert(name).first);
   byOwner_[&owner].push_back(id);
   Resume(id);
 }
@@ -159,21 +167,21 @@ void Scheduler::Resume(std::uint64_t id) {
   Entry* found = Find(id);
   if (!found || !found->alive) return;
   found->running = true;
-  Routine::Handle h = found->routine;
+  Routine::Handle h = found->routine();
   h.promise().wait = WaitKind::None;
-  h.resume();
+  bool failed = false;
+  try {
+    h.resume();
+  } catch (const std::exception& ex) {
+    log_.Error("routine '" + NameOf(id) + "' failed: " + ex.what());
+    failed = true;
+  } catch (...) {
+    log_.Error("routine '" + NameOf(id) + "' failed");
+    failed = true;
+  }
   Entry& e = *Find(id);  // hooks may have inserted entries and moved the table
   e.running = false;
-  if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& ex) {
-      log_.Error("routine '" + *e.name + "' failed: " + ex.what());
-    } catch (...) {
-      log_.Error("routine '" + *e.name + "' failed");
-    }
-    e.alive = false;
-  }
+  if (failed) e.alive = false;
   if (h.done() || !e.alive) {
     h.destroy();
     Unlink(e.owner, id);
@@ -185,7 +193,7 @@ void Scheduler::Resume(std::uint64_t id) {
 
 void Scheduler::QueueWait(std::uint64_t id) {
   Entry& e = *Find(id);
-  auto& p = e.routine.promise();
+  auto& p = e.routine().promise();
   switch (p.wait) {
     case WaitKind::Seconds:
       gameDue_.Push(Due{time_.time + std::max(0.0, p.seconds), nextSeq_++, id});
@@ -213,10 +221,10 @@ void Scheduler::StopRoutine(Component& owner, const std::string& name) {
   const std::vector<std::uint64_t> ids(it->second.begin(), it->second.end());
   for (std::uint64_t id : ids) {
     Entry* e = Find(id);
-    if (!e || e->kind != Entry::Kind::Routine || *e->name != name) continue;
+    if (!e || e->kind != Entry::Kind::Routine || NameOf(id) != name) continue;
     e->alive = false;
     if (e->running) continue;  // destroyed once it returns control
-    e->routine.destroy();
+    e->routine().destroy();
     Erase(id);
     Unlink(&owner, id);
   }
@@ -234,7 +242,7 @@ void Scheduler::StopAllOf(Component& owner) {
       keep.push_back(id);  // destroyed once it returns control
       continue;
     }
-    if (e->routine) e->routine.destroy();
+    if (e->kind == Entry::Kind::Routine) e->routine().destroy();
     Erase(id);
   }
   if (keep.empty()) {
@@ -249,17 +257,15 @@ void Scheduler::StopAllRoutines(Component& owner) {
   if (it == byOwner_.end()) return;
   std::vector<std::string> names;
   for (std::uint64_t id : it->second)
-    if (const Entry* e = Find(id); e && e->kind == Entry::Kind::Routine) names.push_back(*e->name);
+    if (const Entry* e = Find(id); e && e->kind == Entry::Kind::Routine)
+      names.push_back(NameOf(id));
   for (auto& n : names) StopRoutine(owner, n);
 }
 
 void Scheduler::Invoke(Component& owner, const OpInfo& op, double delay, double rate) {
-  const std::uint64_t id = Insert(Entry{.owner = &owner,
-                                        .name = &op.name,
-                                        .routine = {},
-                                        .op = &op,
-                                        .rate = rate,
-                                        .kind = Entry::Kind::TimedCall});
+  const std::uint64_t id =
+      Insert(owner, const_cast<OpInfo*>(&op), Entry::Kind::TimedCall, &op.name);
+  Find(id)->rate = rate;
   byOwner_[&owner].push_back(id);
   gameDue_.Push(Due{time_.time + std::max(0.0, delay), nextSeq_++, id});
 }
@@ -270,7 +276,7 @@ void Scheduler::CancelInvoke(Component& owner, const std::string& op) {
   const std::vector<std::uint64_t> ids(it->second.begin(), it->second.end());
   for (std::uint64_t id : ids) {
     const Entry* e = Find(id);
-    if (!e || (e->kind == Entry::Kind::TimedCall && (op.empty() || *e->name == op))) {
+    if (!e || (e->kind == Entry::Kind::TimedCall && (op.empty() || NameOf(id) == op))) {
       Erase(id);
       Unlink(&owner, id);
     }
@@ -282,7 +288,7 @@ bool Scheduler::IsInvoking(const Component& owner, const std::string& op) const 
   if (it == byOwner_.end()) return false;
   for (std::uint64_t id : it->second)
     if (const Entry* e = Find(id);
-        e && e->alive && e->kind == Entry::Kind::TimedCall && (op.empty() || *e->name == op))
+        e && e->alive && e->kind == Entry::Kind::TimedCall && (op.empty() || NameOf(id) == op))
       return true;
   return false;
 }
@@ -306,7 +312,7 @@ std::vector<Scheduler::Ready> Scheduler::CollectReady() {
   for (std::uint64_t id : untils) {
     const Entry* e = Find(id);
     if (!e) continue;
-    const std::function<bool()>* cond = e->routine.promise().condition;
+    const std::function<bool()>* cond = e->routine().promise().condition;
     if (!cond || !*cond || (*cond)()) {
       ready.push_back({-1.0, 0, id});
     } else {
@@ -334,8 +340,8 @@ void Scheduler::Prefetch(const std::vector<Ready>& ready, std::size_t at) const 
   }
   if (at + kTargetAhead < ready.size()) {
     if (const Entry* e = Find(ready[at + kTargetAhead].id)) {
-      if (e->routine) {
-        const char* frame = static_cast<const char*>(e->routine.address());
+      if (e->kind == Entry::Kind::Routine) {
+        const char* frame = static_cast<const char*>(e->target);
         for (int at = 0; at < 128; at += 60) __builtin_prefetch(frame + at);
       }
       __builtin_prefetch(e->owner);
@@ -355,7 +361,7 @@ void Scheduler::RunDue() {
       continue;
     }
     Component* owner = e->owner;
-    const OpInfo* op = e->op;
+    const OpInfo* op = e->op();
     if (e->rate > 0) {
       gameDue_.Push(Due{r.time + e->rate, nextSeq_++, r.id});
     } else {

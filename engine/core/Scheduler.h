@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/LargeBlocks.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
@@ -47,20 +48,24 @@ class Scheduler {
   void RunEndOfFrame();
 
  private:
-  // One cache line, so a firing with many pending fetches one line of the table.
-  struct alignas(64) Entry {
+  // Two to a cache line: a resume with many pending streams through the entries that fall due,
+  // so an entry holds only what a firing reads; the name lives beside the table.
+  struct alignas(32) Entry {
     enum class Kind : std::uint8_t { Routine, TimedCall };
     Component* owner = nullptr;
-    const std::string* name = nullptr;  // interned (routines) or the op's own name
-    Routine::Handle routine;            // routines
-    const OpInfo* op = nullptr;         // timed calls
-    double rate = 0.0;                  // repeating timed calls
-    std::int64_t frameQueued = 0;
+    void* target = nullptr;  // the routine's frame or the timed call's op
+    union {
+      double rate = 0.0;         // repeating timed calls
+      std::int64_t frameQueued;  // routines waiting a frame
+    };
     std::uint32_t generation = 0;
     Kind kind = Kind::Routine;
     bool alive = true;
     bool running = false;
     bool used = false;
+
+    Routine::Handle routine() const { return Routine::Handle::from_address(target); }
+    const OpInfo* op() const { return static_cast<const OpInfo*>(target); }
   };
   struct Due {
     double time;
@@ -105,10 +110,11 @@ class Scheduler {
 
   // Entries sit in a dense table; an id is the slot and its generation, so an id of a freed
   // entry finds nothing even once the slot is reused.
-  std::uint64_t Insert(Entry entry);
+  std::uint64_t Insert(Component& owner, void* target, Entry::Kind kind, const std::string* name);
   Entry* Find(std::uint64_t id);
   const Entry* Find(std::uint64_t id) const;
   void Erase(std::uint64_t id);
+  const std::string& NameOf(std::uint64_t id) const;  // of a live entry
 
   void Resume(std::uint64_t id);
   void QueueWait(std::uint64_t id);
@@ -119,8 +125,10 @@ class Scheduler {
 
   Log& log_;
   const Time& time_;
-  std::vector<Entry> entries_;
-  std::unordered_set<std::string> names_;  // routine names, few and reused
+  std::vector<Entry, LargeAllocator<Entry>> entries_;
+  // An entry's name by slot: interned for routines (few and reused), the op's own for timed calls.
+  std::vector<const std::string*> entryNames_;
+  std::unordered_set<std::string> names_;
   std::vector<std::uint32_t> freeSlots_;
   std::size_t live_ = 0;
   // Owner lists come from a pool of their own (where the library has one: the web toolchain's

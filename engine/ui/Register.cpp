@@ -62,6 +62,10 @@ void RegisterUiClasses(Registry& reg) {
       .Range(1, 400)
       .Field("style", &Label::style)
       .Field("icon", &Label::icon)
+      .Field("alignLeft", &Label::alignLeft)
+      .ShownWhenSet()
+      .Field("chip", &Label::chip)
+      .ShownWhenSet()
       .Op("SetText", &Label::SetText);
   reg.Class<Image>("Image")
       .Field("sprite", &Image::sprite)

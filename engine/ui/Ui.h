@@ -176,6 +176,9 @@ class Label : public Component {
   int minFontSize = 14;
   std::string style;
   std::string icon;
+  bool alignLeft = false;  // lines start at the rectangle's left edge, not centred
+  // A rounded card fitted behind the words: they read over a bright sky, or stand as a tag.
+  bool chip = false;
 
   void SetText(std::string t) { text = std::move(t); }
 };

@@ -67,4 +67,20 @@ unsigned CompileProgram(const GlApi& gl, const char* vs, const char* fs, const c
   return p;
 }
 
+bool DrawProgram::Build(const GlApi& gl, const char* vs, const char* fs, const std::string& head,
+                        std::string* error) {
+  id = CompileProgram(gl, vs, fs, head.c_str(), error);
+  if (!id) return false;
+  viewProj = gl.GetUniformLocation(id, "uViewProj");
+  model = gl.GetUniformLocation(id, "uModel");
+  color = gl.GetUniformLocation(id, "uColor");
+  lightDir = gl.GetUniformLocation(id, "uLightDir");
+  lightViewProj = gl.GetUniformLocation(id, "uLightViewProj");
+  shadowMap = gl.GetUniformLocation(id, "uShadowMap");
+  map = gl.GetUniformLocation(id, "uMap");
+  skinned = gl.GetUniformLocation(id, "uSkinned");
+  joints = gl.GetUniformLocation(id, "uJoints");
+  return true;
+}
+
 }  // namespace window

@@ -69,4 +69,14 @@ struct GlApi {
 unsigned CompileProgram(const GlApi& gl, const char* vs, const char* fs, const char* defines,
                         std::string* error);
 
+// A program of the world's passes (primitives, models, shadows, sprites) and the places of the
+// uniforms they set; -1 for those its text lacks.
+struct DrawProgram {
+  unsigned id = 0;
+  int viewProj = -1, model = -1, color = -1, lightDir = -1, lightViewProj = -1, shadowMap = -1,
+      map = -1, skinned = -1, joints = -1;
+  bool Build(const GlApi& gl, const char* vs, const char* fs, const std::string& head,
+             std::string* error);
+};
+
 }  // namespace window

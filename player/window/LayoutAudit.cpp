@@ -120,6 +120,9 @@ std::vector<std::string> AuditLayout(const AuditFrame& f, const ForbiddenWords& 
     if (forbidden.Has(t.text))
       faults.push_back(at + quote(t) + " reads as an object's name, a tag or a settings key");
     if (!Inside(t.box, screen)) faults.push_back(at + quote(t) + " leaves the screen");
+    if (t.floating)
+      faults.push_back(at + quote(t) +
+                       " floats over the world: no panel, card or chip behind it to read it on");
     if (const Box* p = panelBox(t.panel); p && !Inside(t.box, *p))
       faults.push_back(at + quote(t) + " leaves its panel " + PathOf(t.panel));
     if (cover.Covered(t.box, t.order)) continue;
@@ -192,6 +195,11 @@ std::vector<std::string> AuditLayout(const AuditFrame& f, const ForbiddenWords& 
       if (BoxesOverlap(m, t.box)) faults.push_back(at + "world marker over " + quote(t));
     for (const Box& figure : f.figures)
       if (BoxesOverlap(m, figure)) faults.push_back(at + "world marker over the player");
+    for (const DrawnWidget& w : f.widgets)
+      if (IsControl(w) && BoxesOverlap(m, w.box))
+        faults.push_back(at + "world marker over the control " + PathOf(w.object));
+    if (f.joystick && BoxesOverlap(m, f.joystickBox))
+      faults.push_back(at + "world marker over the joystick");
   }
   std::sort(faults.begin(), faults.end());
   faults.erase(std::unique(faults.begin(), faults.end()), faults.end());

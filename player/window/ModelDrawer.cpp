@@ -15,6 +15,7 @@
 #include "engine/media/Pose.h"
 #include "engine/world/World.h"
 #include "player/window/ColorSpace.h"
+#include "player/window/StillCasters.h"
 
 #ifdef FD_MESHOPT
 #include <meshoptimizer.h>
@@ -176,26 +177,15 @@ bool InView(const glm::mat4& m, const glm::vec3& centre, float radius) {
 
 }  // namespace
 
-bool ModelDrawer::Program::Build(const GlApi& gl, const char* defines, std::string* error) {
-  const std::string head = std::string(defines) + kGlslToScreen;
-  id = CompileProgram(gl, kVertex, kFragment, head.c_str(), error);
-  if (!id) return false;
-  viewProj = gl.GetUniformLocation(id, "uViewProj");
-  lightDir = gl.GetUniformLocation(id, "uLightDir");
-  lightViewProj = gl.GetUniformLocation(id, "uLightViewProj");
-  shadowMap = gl.GetUniformLocation(id, "uShadowMap");
-  map = gl.GetUniformLocation(id, "uMap");
-  skinned = gl.GetUniformLocation(id, "uSkinned");
-  joints = gl.GetUniformLocation(id, "uJoints");
-  return true;
-}
-
 bool ModelDrawer::Init(const GlApi& gl, std::string* error) {
   gl_ = &gl;
-  if (!lit_.Build(gl, "", error) || !litShadowed_.Build(gl, "#define SHADOWS\n", error) ||
-      !textured_.Build(gl, "#define TEXTURED\n", error) ||
-      !texturedShadowed_.Build(gl, "#define TEXTURED\n#define SHADOWS\n", error) ||
-      !depth_.Build(gl, "#define DEPTH\n", error))
+  const auto build = [&](Program& p, const char* defines) {
+    return p.Build(gl, kVertex, kFragment, std::string(defines) + kGlslToScreen, error);
+  };
+  if (!build(lit_, "") || !build(litShadowed_, "#define SHADOWS\n") ||
+      !build(textured_, "#define TEXTURED\n") ||
+      !build(texturedShadowed_, "#define TEXTURED\n#define SHADOWS\n") ||
+      !build(depth_, "#define DEPTH\n"))
     return false;
   gl.GenBuffers(1, &instanceBuffer_);
   return true;
@@ -322,7 +312,7 @@ ModelDrawer::Gpu* ModelDrawer::Load(eng::World& world, const std::string& path) 
 }
 
 void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
-                          const glm::mat4* lightViewProj) {
+                          const glm::mat4* lightViewProj, StillCasters* stillCasters) {
   calls_.clear();
   instanceData_.clear();
   paletteRows_.clear();
@@ -330,11 +320,11 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
   struct Batch {
     const Gpu* gpu;
     int primitive, node, level;
-    bool mirrored, shadow, visible;
+    bool mirrored, shadow, visible, kept;
     std::vector<float> data;
   };
   std::vector<Batch> batches;
-  std::map<std::tuple<const Primitive*, std::size_t, int, bool, bool, bool>, std::size_t>
+  std::map<std::tuple<const Primitive*, std::size_t, int, bool, bool, bool, bool>, std::size_t>
       batchIndex;
   std::vector<glm::mat4> palette;
   world.ForEachActive([&](eng::SceneObject& o) {
@@ -358,6 +348,8 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
       const bool casts =
           r->castShadows && lightViewProj && (!still || InView(*lightViewProj, wc, radius * scale));
       if (!visible && !casts) continue;
+      const bool kept = still && casts && stillCasters &&
+                        stillCasters->Keep(r, reinterpret_cast<std::uintptr_t>(gpu), toWorld);
       // The level of detail by how much of the view's height the model's bounds take: the
       // software renderer pays for every vertex, and most of a level is far away.
       const float w = (viewProj * glm::vec4(wc, 1.0f)).w;
@@ -391,11 +383,11 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
                                   model[3][3], color.x,     color.y,     color.z,     color.w};
           const bool skinned = prim.skinned && paletteAt >= 0;
           if (still) {
-            auto [it, fresh] =
-                batchIndex.try_emplace({&prim, n, level, mirrored, casts, visible}, batches.size());
+            auto [it, fresh] = batchIndex.try_emplace(
+                {&prim, n, level, mirrored, casts, visible, kept}, batches.size());
             if (fresh)
               batches.push_back(
-                  {gpu, pi, static_cast<int>(n), level, mirrored, casts, visible, {}});
+                  {gpu, pi, static_cast<int>(n), level, mirrored, casts, visible, kept, {}});
             std::vector<float>& data = batches[it->second].data;
             data.insert(data.end(), inst, inst + 20);
             continue;
@@ -436,6 +428,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
            batch.visible};
     c.restPalette = skinned;
     c.level = batch.level;
+    c.kept = batch.kept;
     instanceData_.insert(instanceData_.end(), batch.data.begin(), batch.data.end());
     calls_.push_back(c);
   }
@@ -455,7 +448,7 @@ unsigned ModelDrawer::TextureOf(const Call& c) const {
 }
 
 void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, Pass pass) {
-  const bool depth = pass == Pass::Depth;
+  const bool depth = pass == Pass::Depth || pass == Pass::KeptDepth;
   const GlApi& gl = *gl_;
   gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   gl.Uniform1i(p.map, 0);
@@ -463,7 +456,7 @@ void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, Pass pass) {
   int front = -1;
   unsigned texture = 0;
   for (const Call& c : calls_) {
-    if (depth ? !c.shadow : !c.visible) continue;
+    if (depth ? !c.shadow || c.kept != (pass == Pass::KeptDepth) : !c.visible) continue;
     const unsigned t = depth ? 0 : TextureOf(c);
     if (!depth && (t != 0) != (pass == Pass::Textured)) continue;
     if (depth && c.radius >= 0 && !InView(viewProj, c.centre, c.radius)) continue;
@@ -492,8 +485,10 @@ void ModelDrawer::Run(const Program& p, const glm::mat4& viewProj, Pass pass) {
     for (unsigned a = 0; a < 5; ++a)
       gl.VertexAttribPointer(5 + a, 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float),
                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
-    // The shadow map's texels are coarse: a caster needs no more than the second level there.
-    const int level = depth ? std::max(c.level, 1) : c.level;
+    // The shadow map's texels are coarse (6 cm): the kept casters take the second level there,
+    // whatever the view's distance (so the kept map need not change with it), and what moves the
+    // simplest.
+    const int level = !depth ? c.level : c.kept ? 1 : kLevels - 1;
     gl.DrawElementsInstanced(GL_TRIANGLES, prim.count[level], GL_UNSIGNED_INT,
                              reinterpret_cast<void*>(static_cast<std::size_t>(prim.first[level]) *
                                                      sizeof(std::uint32_t)),
@@ -536,10 +531,10 @@ void ModelDrawer::Draw(const glm::mat4& viewProj, const glm::vec3& lightDir,
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void ModelDrawer::DrawDepth(const glm::mat4& lightViewProj) {
+void ModelDrawer::DrawDepth(const glm::mat4& lightViewProj, bool kept) {
   if (calls_.empty()) return;
   gl_->UseProgram(depth_.id);
-  Run(depth_, lightViewProj, Pass::Depth);
+  Run(depth_, lightViewProj, kept ? Pass::KeptDepth : Pass::Depth);
 }
 
 }  // namespace window

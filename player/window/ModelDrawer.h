@@ -24,19 +24,24 @@ struct Model;
 
 namespace window {
 
+class StillCasters;
+
 class ModelDrawer {
  public:
   bool Init(const GlApi& gl, std::string* error);
   ~ModelDrawer();
 
   // Gathers this frame's draws: what the camera of `viewProj` can see, and what casts shadows
-  // into the light's box of `lightViewProj` (null: no shadows this frame).
-  void Collect(eng::World& world, const glm::mat4& viewProj, const glm::mat4* lightViewProj);
+  // into the light's box of `lightViewProj` (null: no shadows this frame). Still props' shadows
+  // go to the kept map when `still` keeps them.
+  void Collect(eng::World& world, const glm::mat4& viewProj, const glm::mat4* lightViewProj,
+               StillCasters* still);
   // Into the bound framebuffer; `lightViewProj` null without shadows, else the shadow map's
   // depth texture is read from texture unit 1.
   void Draw(const glm::mat4& viewProj, const glm::vec3& lightDir, const glm::mat4* lightViewProj,
             unsigned shadowTexture);
-  void DrawDepth(const glm::mat4& lightViewProj);
+  // The casters of the kept shadow map (`kept`), or those drawn over it each frame.
+  void DrawDepth(const glm::mat4& lightViewProj, bool kept);
 
   int drawCalls() const { return drawCalls_; }
   int instances() const { return instances_; }
@@ -71,20 +76,17 @@ class ModelDrawer {
     bool mirrored;
     bool shadow;               // drawn into the shadow map
     bool visible;              // drawn into the view
+    bool kept = false;         // its shadow is in the kept map, not drawn each frame
     bool restPalette = false;  // the rows are the model's rest palette (gpu->restRows)
     int level = 0;             // of detail
     glm::vec3 centre{0.0f};    // world bounding sphere of a single instance (shadow culling)
     float radius = -1.0f;      // negative: not culled
   };
-  struct Program {
-    unsigned id = 0;
-    int viewProj = -1, lightDir = -1, lightViewProj = -1, shadowMap = -1, map = -1, skinned = -1,
-        joints = -1, hasMap = -1;
-    bool Build(const GlApi& gl, const char* defines, std::string* error);
-  };
+  using Program = DrawProgram;
 
-  // Untextured calls and textured ones go through their own programs; depth takes every caster.
-  enum class Pass { Plain, Textured, Depth };
+  // Untextured calls and textured ones go through their own programs; depth takes the casters
+  // drawn each frame, kept depth those of the kept shadow map.
+  enum class Pass { Plain, Textured, Depth, KeptDepth };
 
   Gpu* Load(eng::World& world, const std::string& path);
   unsigned TextureOf(const Call& c) const;  // its base colour texture, 0 for none

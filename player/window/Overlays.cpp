@@ -87,7 +87,8 @@ bool Project(const glm::mat4& viewProjection, glm::vec3 world, glm::vec2 size, g
 
 }  // namespace
 
-// Navigation markers toward their current targets, off the texts and the player's figure.
+// Navigation markers toward their current targets, off the texts, the controls and the player's
+// figure.
 void Overlays::Markers(eng::World& world, ImDrawList& list, glm::vec2 size,
                        const SceneRenderer& scene) {
   const float s = painter_.scale();
@@ -95,6 +96,10 @@ void Overlays::Markers(eng::World& world, ImDrawList& list, glm::vec2 size,
   figures_.clear();
   std::vector<Box> avoid;
   for (const DrawnText& t : painter_.texts()) avoid.push_back(t.box);
+  // A marker over a button or the joystick hides what a thumb is about to press.
+  for (const DrawnWidget& w : painter_.drawn())
+    if (w.kind == WidgetKind::Button || w.kind == WidgetKind::Slider) avoid.push_back(w.box);
+  if (painter_.controlOverlay() && painter_.controlsUsable()) avoid.push_back(painter_.Joystick());
   for (auto* nav : world.FindObjectsOfType<eng::NavigationMarkerSystem>()) {
     if (!nav->enabled() || !nav->tracking || !scene.hadCamera() || !painter_.controlsUsable())
       continue;
@@ -124,7 +129,8 @@ void Overlays::Markers(eng::World& world, ImDrawList& list, glm::vec2 size,
                            ImVec2(p.x + 14 * s, p.y - 10 * s), IM_COL32(255, 200, 40, 240));
     char text[32];
     std::snprintf(text, sizeof text, "%.0f m", static_cast<double>(nav->targetDistance));
-    painter_.Text(list, {p.x, p.y - 26 * s}, 18 * s, IM_COL32(255, 230, 150, 255), text);
+    painter_.Text(list, {p.x, p.y - 26 * s}, 18 * s, IM_COL32(255, 230, 150, 255), text, 0.0f,
+                  true);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 #include "engine/kits/ArcadeVehicle.h"
 #include "engine/kits/WalkingController.h"
@@ -11,6 +12,7 @@
 #include "engine/world/World.h"
 #include "player/window/ColorSpace.h"
 #include "player/window/SpriteArt.h"
+#include "player/window/ViewFit.h"
 
 namespace window {
 
@@ -116,6 +118,7 @@ void main() {
 )";
 
 constexpr int kShadowSize = 1024;
+constexpr float kLightBoxStep = 4.0f;  // metres; the box is 60 m across
 constexpr int kSpriteArtSize = 64;
 // The cutaway's sight lines end at the player's feet, middle and head.
 constexpr float kPlayerHeight = 1.6f;
@@ -170,6 +173,17 @@ glm::mat4 Unscaled(const eng::Transform& t) {
   return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }
 
+// Whether a sphere reaches into the light's box (x and y within 1, z within -1..1 after `box`):
+// outside it casts nothing that shows.
+bool InLightBox(const glm::mat4& box, const glm::vec3& centre, float radius) {
+  const glm::vec3 c(box * glm::vec4(centre, 1.0f));
+  // A sphere's reach along each axis there: its radius times the length of that row.
+  const glm::mat3 rows = glm::transpose(glm::mat3(box));
+  const glm::vec3 r =
+      glm::vec3(glm::length(rows[0]), glm::length(rows[1]), glm::length(rows[2])) * radius;
+  return !glm::any(glm::greaterThan(glm::abs(c), glm::vec3(1.0f) + r));
+}
+
 float LargestScale(const glm::mat4& m) {
   return std::max(
       {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
@@ -177,27 +191,16 @@ float LargestScale(const glm::mat4& m) {
 
 }  // namespace
 
-bool SceneRenderer::Program::Build(const GlApi& gl, const char* vs, const char* fs,
-                                   const char* defines, std::string* error) {
-  const std::string head = std::string(defines) + kGlslToScreen + kPrimitiveLight;
-  id = CompileProgram(gl, vs, fs, head.c_str(), error);
-  if (!id) return false;
-  viewProj = gl.GetUniformLocation(id, "uViewProj");
-  model = gl.GetUniformLocation(id, "uModel");
-  color = gl.GetUniformLocation(id, "uColor");
-  lightDir = gl.GetUniformLocation(id, "uLightDir");
-  lightViewProj = gl.GetUniformLocation(id, "uLightViewProj");
-  map = gl.GetUniformLocation(id, "uShadowMap");
-  if (map < 0) map = gl.GetUniformLocation(id, "uMap");
-  return true;
-}
-
 bool SceneRenderer::Init(const GlApi& gl, std::string* error) {
   gl_ = &gl;
-  if (!lit_.Build(gl, kVertex, kFragment, "", error) ||
-      !litShadowed_.Build(gl, kVertex, kFragment, "#define SHADOWS\n", error) ||
-      !shadow_.Build(gl, kShadowVertex, kShadowFragment, "", error) ||
-      !sprite_.Build(gl, kSpriteVertex, kSpriteFragment, "", error) || !models_.Init(gl, error))
+  const auto head = [](const char* defines) {
+    return std::string(defines) + kGlslToScreen + kPrimitiveLight;
+  };
+  if (!lit_.Build(gl, kVertex, kFragment, head(""), error) ||
+      !litShadowed_.Build(gl, kVertex, kFragment, head("#define SHADOWS\n"), error) ||
+      !shadow_.Build(gl, kShadowVertex, kShadowFragment, head(""), error) ||
+      !sprite_.Build(gl, kSpriteVertex, kSpriteFragment, head(""), error) ||
+      !models_.Init(gl, error))
     return false;
 
   // The primitives at the sizes scene authors expect: a unit cube, a sphere of diameter 1, a
@@ -256,6 +259,8 @@ SceneRenderer::~SceneRenderer() {
   for (const auto& [name, texture] : textures_) glDeleteTextures(1, &texture);
   if (shadowFbo_) gl_->DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (keptFbo_) gl_->DeleteFramebuffers(1, &keptFbo_);
+  if (keptTex_) glDeleteTextures(1, &keptTex_);
   if (lowFbo_) gl_->DeleteFramebuffers(1, &lowFbo_);
   if (lowColor_) gl_->DeleteRenderbuffers(1, &lowColor_);
   if (lowDepth_) gl_->DeleteRenderbuffers(1, &lowDepth_);
@@ -304,7 +309,8 @@ unsigned SceneRenderer::SpriteTexture(const std::string& name) {
   return texture;
 }
 
-void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::mat4& pose) {
+void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::mat4& pose,
+                            const glm::mat4* lightViewProj) {
   items_.clear();
   sprites_.clear();
   world.ForEachActive([&](eng::SceneObject& o) {
@@ -319,9 +325,11 @@ void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::
       const glm::vec3 local(glm::inverse(model) * glm::vec4(eye, 1.0f));
       const glm::vec3 nearest(model * glm::vec4(glm::clamp(local, -m.half, m.half), 1.0f));
       const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-      items_.push_back({model, SrgbToLinear(r->drawColor()), glm::vec3(model[3]),
-                        m.radius * LargestScale(model), glm::length(nearest - eye), mesh, 0,
-                        mirrored});
+      const float radius = m.radius * LargestScale(model);
+      const bool kept = lightViewProj && InLightBox(*lightViewProj, glm::vec3(model[3]), radius) &&
+                        still_.Keep(r, static_cast<std::uintptr_t>(mesh), model);
+      items_.push_back({model, SrgbToLinear(r->drawColor()), glm::vec3(model[3]), radius,
+                        glm::length(nearest - eye), mesh, 0, mirrored, kept});
     }
     for (eng::SpriteRenderer* s : o.GetComponents<eng::SpriteRenderer>()) {
       if (!s->enabled()) continue;
@@ -345,7 +353,7 @@ void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::
 
 void SceneRenderer::DrawList(const Program& program, const std::vector<Item>& list,
                              const glm::mat4& viewProj, bool colors, const glm::mat4* cull,
-                             bool backFaces) {
+                             bool backFaces, Casters casters) {
   const GlApi& gl = *gl_;
   int culling = -1;  // 0 off, 1 on, 2 on and mirrored
   gl.UseProgram(program.id);
@@ -353,16 +361,8 @@ void SceneRenderer::DrawList(const Program& program, const std::vector<Item>& li
   int bound = -1;
   unsigned texture = 0;
   for (const Item& item : list) {
-    if (cull) {
-      // Outside the light's box (x and y within 1, z within -1..1 after `cull`) it casts
-      // nothing that shows.
-      const glm::vec3 c(*cull * glm::vec4(item.centre, 1.0f));
-      // A sphere's reach along each axis there: its radius times the length of that row.
-      const glm::mat3 rows = glm::transpose(glm::mat3(*cull));
-      const glm::vec3 r =
-          glm::vec3(glm::length(rows[0]), glm::length(rows[1]), glm::length(rows[2])) * item.radius;
-      if (glm::any(glm::greaterThan(glm::abs(c), glm::vec3(1.0f) + r))) continue;
-    }
+    if (casters != Casters::All && item.kept != (casters == Casters::Kept)) continue;
+    if (cull && !InLightBox(*cull, item.centre, item.radius)) continue;
     if (backFaces) {
       const Mesh& m = meshes_[static_cast<std::size_t>(item.mesh)];
       const int want = !m.closed ? 0 : item.mirrored ? 2 : 1;
@@ -399,17 +399,43 @@ void SceneRenderer::DrawList(const Program& program, const std::vector<Item>& li
 void SceneRenderer::EnsureShadowMap() {
   if (shadowFbo_) return;
   const GlApi& gl = *gl_;
-  glGenTextures(1, &shadowTex_);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl.GenFramebuffers(1, &shadowFbo_);
+  for (auto [fbo, tex] : {std::pair{&shadowFbo_, &shadowTex_}, std::pair{&keptFbo_, &keptTex_}}) {
+    glGenTextures(1, tex);
+    glBindTexture(GL_TEXTURE_2D, *tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.GenFramebuffers(1, fbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *tex, 0);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, bool redrawKept) {
+  const GlApi& gl = *gl_;
+  EnsureShadowMap();
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  if (redrawKept) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawList(shadow_, items_, lightViewProj, false, &lightViewProj, false, Casters::Kept);
+    models_.DrawDepth(lightViewProj, true);
+  }
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  gl.BlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                     GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  DrawList(shadow_, items_, lightViewProj, false, &lightViewProj, false, Casters::Moving);
+  models_.DrawDepth(lightViewProj, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -483,7 +509,8 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   // The runtime looks down +z with +x to the right; GL's view space looks down -z.
   const glm::mat4 viewM = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, 0.3f, 1000.0f);
+  const glm::mat4 proj = glm::perspective(glm::radians(FitFieldOfView(camera->fieldOfView, aspect)),
+                                          aspect, 0.3f, 1000.0f);
   viewProjection_ = proj * viewM;
 
   // Shadows: depth from the light over a box around the look point, from what lies in it, in
@@ -491,33 +518,30 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   glm::mat4 lightViewProj(1.0f);
   const bool shadows = quality >= 3;
   if (shadows) {
-    const glm::vec3 focus = eye + glm::vec3(pose * glm::vec4(0, 0, 1, 0)) * 15.0f;
+    // The box moves in steps, so the kept casters' map stays valid while the view moves within
+    // one.
+    const glm::vec3 ahead = eye + glm::vec3(pose * glm::vec4(0, 0, 1, 0)) * 15.0f;
+    const glm::vec3 focus = glm::round(ahead / kLightBoxStep) * kLightBoxStep;
     lightViewProj = glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, 1.0f, 120.0f) *
                     glm::lookAt(focus - kLightDir * 60.0f, focus, glm::vec3(0, 0, 1));
+    still_.Begin(lightViewProj);
+  } else {
+    still_.Reset();
   }
   if (controlled)
     cutaway_.Aim(eye, controlled->transform().position(), kPlayerHeight);
   else
     cutaway_.Clear();
-  Collect(world, eye, pose);
-  models_.Collect(world, viewProjection_, shadows ? &lightViewProj : nullptr);
+  Collect(world, eye, pose, shadows ? &lightViewProj : nullptr);
+  models_.Collect(world, viewProjection_, shadows ? &lightViewProj : nullptr,
+                  shadows ? &still_ : nullptr);
+  const bool redrawKept = shadows && still_.End();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  if (shadows) {
-    EnsureShadowMap();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    DrawList(shadow_, items_, lightViewProj, false, &lightViewProj, false);
-    models_.DrawDepth(lightViewProj);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  if (shadows) DrawShadows(lightViewProj, redrawKept);
 
   // Low quality halves the resolution; a budget may lower it further (the UI stays sharp).
   const float share = std::clamp(resolution_, 0.25f, 1.0f) * (quality <= 1 ? 0.5f : 1.0f);
@@ -539,7 +563,7 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   gl.ActiveTexture(GL_TEXTURE0);
   if (shadows) {
     gl.UniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    gl.Uniform1i(lit.map, 0);
+    gl.Uniform1i(lit.shadowMap, 0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
   }
   DrawList(lit, items_, viewProjection_, true, nullptr, true);

@@ -17,6 +17,7 @@
 #include "player/window/Cutaway.h"
 #include "player/window/Gl.h"
 #include "player/window/ModelDrawer.h"
+#include "player/window/StillCasters.h"
 
 namespace eng {
 class World;
@@ -68,27 +69,29 @@ class SceneRenderer {
     float key;  // draw order: nearest first for primitives, farthest first for sprites
     int mesh;
     unsigned texture;
-    bool mirrored;  // a negative scale turns the faces' winding round
+    bool mirrored;      // a negative scale turns the faces' winding round
+    bool kept = false;  // its shadow is in the kept map (see StillCasters)
   };
-  // A program and the places of its uniforms.
-  struct Program {
-    unsigned id = 0;
-    int viewProj = -1, model = -1, color = -1, lightDir = -1, lightViewProj = -1, map = -1;
-    bool Build(const GlApi& gl, const char* vs, const char* fs, const char* defines,
-               std::string* error);
-  };
+  using Program = DrawProgram;
+  // Which items a list draw takes: all, or those of the kept shadow map or not.
+  enum class Casters { All, Kept, Moving };
 
   void Upload(Mesh& mesh, const std::vector<float>& vertices, const std::vector<unsigned>& indices);
-  void Collect(eng::World& world, const glm::vec3& eye, const glm::mat4& pose);
+  void Collect(eng::World& world, const glm::vec3& eye, const glm::mat4& pose,
+               const glm::mat4* lightViewProj);
   void DrawList(const Program& program, const std::vector<Item>& list, const glm::mat4& viewProj,
-                bool colors, const glm::mat4* cull, bool backFaces);
+                bool colors, const glm::mat4* cull, bool backFaces, Casters casters = Casters::All);
   unsigned SpriteTexture(const std::string& name);
   void EnsureShadowMap();
+  // The frame's shadow map: the kept casters' depth (drawn again when StillCasters says so),
+  // copied, then what moves drawn over it.
+  void DrawShadows(const glm::mat4& lightViewProj, bool redrawKept);
   void EnsureLowRes(int width, int height);
 
   const GlApi* gl_ = nullptr;
   ModelDrawer models_;
   Cutaway cutaway_;  // aimed at what the player controls, each frame
+  StillCasters still_;
   Program lit_, litShadowed_, shadow_, sprite_;
   std::vector<Mesh> meshes_;
   std::vector<Item> items_, sprites_;
@@ -97,6 +100,7 @@ class SceneRenderer {
   bool hadCamera_ = false;
   float resolution_ = 1.0f;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  unsigned keptFbo_ = 0, keptTex_ = 0;  // the kept casters' depth
   unsigned lowFbo_ = 0, lowColor_ = 0, lowDepth_ = 0;
   int lowWidth_ = 0, lowHeight_ = 0;
 };

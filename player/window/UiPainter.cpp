@@ -38,6 +38,8 @@ const unsigned kPressed = IM_COL32(34, 92, 176, 255);
 const unsigned kDisabled = IM_COL32(78, 84, 100, 255);
 const unsigned kChosen = IM_COL32(236, 160, 40, 255);
 const unsigned kOnPicture = IM_COL32(12, 16, 30, 170);  // behind words and icons on a picture
+const unsigned kHudCard = IM_COL32(33, 43, 69, 230);    // the task line's card, over the world
+const unsigned kTag = IM_COL32(56, 74, 118, 255);       // a chip on a panel: lighter than it
 
 unsigned Rgba(const glm::vec4& c, float alpha = 1.0f) {
   auto b = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -173,11 +175,12 @@ std::string UiPainter::Caption(const std::string& name) {
 }
 
 void UiPainter::Text(ImDrawList& list, glm::vec2 center, float size, unsigned color,
-                     const std::string& text, float maxWidth) const {
+                     const std::string& text, float maxWidth, bool chip) const {
   if (text.empty()) return;
   const float wrap = maxWidth > 0.0f ? maxWidth : 0.0f;
   ImVec2 extent = fonts_.text->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
   glm::vec2 at = center - glm::vec2(extent.x, extent.y) * 0.5f;
+  if (chip) ChipCard(list, at, glm::vec2(extent.x, extent.y), false);
   list.AddText(fonts_.text, size, V(at), color, text.c_str(), nullptr, wrap);
 }
 
@@ -187,8 +190,14 @@ Box UiPainter::Joystick() const {
   return Box{c - glm::vec2(r), c + glm::vec2(r)};
 }
 
+void UiPainter::ChipCard(ImDrawList& list, glm::vec2 at, glm::vec2 extent, bool onPanel) const {
+  const glm::vec2 pad{12.0f * scale_, 4.0f * scale_};
+  list.AddRectFilled(V(at - pad), V(at + extent + pad), onPanel ? kTag : kHudCard, 12.0f * scale_);
+}
+
 void UiPainter::FitText(ImDrawList& list, eng::SceneObject& o, Box area, float size, float minSize,
-                        unsigned color, const std::string& text, ImFont* font, bool left) {
+                        unsigned color, const std::string& text, ImFont* font, bool left,
+                        bool chip) {
   if (text.empty()) return;
   const float width = std::max(1.0f, area.size().x);
   float s = size;
@@ -202,7 +211,10 @@ void UiPainter::FitText(ImDrawList& list, eng::SceneObject& o, Box area, float s
   glm::vec2 at{left ? area.min.x : area.center().x - extent.x * 0.5f,
                area.center().y - extent.y * 0.5f};
   if (cut) at.y = area.min.y;
-  if (place_.onPicture) {
+  if (chip) {
+    ChipCard(list, at, glm::vec2(extent.x, std::min(extent.y, area.size().y)),
+             static_cast<bool>(place_.panel));
+  } else if (place_.onPicture) {
     const glm::vec2 pad{8.0f * scale_, 3.0f * scale_};
     list.AddRectFilled(V(at - pad), V(at + glm::vec2(extent.x, extent.y) + pad), kOnPicture,
                        8.0f * scale_);
@@ -244,6 +256,11 @@ void UiPainter::FitText(ImDrawList& list, eng::SceneObject& o, Box area, float s
   t.size = s;
   t.cut = cut;
   t.fallback = place_.fallback;
+  t.floating = !chip && !place_.onPicture && !place_.panel && !t.labels &&
+               std::none_of(cards_.begin(), cards_.end(), [&](const Box& c) {
+                 return c.min.x <= t.box.min.x && c.min.y <= t.box.min.y &&
+                        c.max.x >= t.box.max.x && c.max.y >= t.box.max.y;
+               });
   t.order = order_++;
   texts_.push_back(std::move(t));
 }
@@ -330,6 +347,7 @@ void UiPainter::Draw(eng::World& world, ImDrawList& list, glm::vec2 windowSize,
   drawn_.clear();
   texts_.clear();
   panels_.clear();
+  cards_.clear();
   order_ = 0;
   ++frame_;
   controlOverlay_ = markers_ = false;
@@ -710,6 +728,7 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
       Box fill = box;
       fill.max.x = box.min.x + box.size().x * image->fillAmount;
       if (image->fillAmount > 0.0f) list.AddRectFilled(V(fill.min), V(fill.max), Rgba(c), round);
+      if (!track && c.w >= 0.6f) cards_.push_back(box);
     }
     if (image->raycastTarget) record(WidgetKind::Image, box);
   }
@@ -837,7 +856,7 @@ void UiPainter::Widgets(ImDrawList& list, eng::SceneObject& o, Box box) {
               label->text, font, true);
     } else {
       FitText(list, o, area, size, static_cast<float>(label->minFontSize) * scale_, color,
-              label->text, font);
+              label->text, font, label->alignLeft, label->chip);
     }
   }
 }

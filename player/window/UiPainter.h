@@ -69,6 +69,8 @@ struct DrawnText {
   float size = 0.0f;  // the font size it was drawn at, in window pixels
   bool cut = false;   // did not fit at its smallest size
   bool fallback = false;
+  // Drawn straight over the world: no panel, card, control, picture backing or chip behind it.
+  bool floating = false;
   int order = 0;
 };
 
@@ -120,8 +122,9 @@ class UiPainter {
 
   // A caption made from an object's name ("PlayButton" -> "Play"); for tools, never drawn.
   static std::string Caption(const std::string& name);
+  // A text centred at `center`; `chip`: on the card the HUD's texts stand on.
   void Text(ImDrawList& list, glm::vec2 center, float size, unsigned color, const std::string& text,
-            float maxWidth = 0.0f) const;
+            float maxWidth = 0.0f, bool chip = false) const;
 
  private:
   struct Place {
@@ -142,9 +145,13 @@ class UiPainter {
   // to `view`; what lies outside takes no pointer.
   void Scrolled(ImDrawList& list, eng::SceneObject& content, eng::Scrollbar& bar, Box view,
                 int depth);
-  // A text fitted into `area`: wrapped, shrunk down to `minSize`, centred; recorded.
+  // A text fitted into `area`: wrapped, shrunk down to `minSize`, centred (or from the left);
+  // `chip`: on a card fitted to it. Recorded.
   void FitText(ImDrawList& list, eng::SceneObject& o, Box area, float size, float minSize,
-               unsigned color, const std::string& text, ImFont* font, bool left = false);
+               unsigned color, const std::string& text, ImFont* font, bool left = false,
+               bool chip = false);
+  // The card behind a chip's words (`at` and `extent`: the words' box).
+  void ChipCard(ImDrawList& list, glm::vec2 at, glm::vec2 extent, bool onPanel) const;
   eng::Scrollbar* ScrollbarFor(const eng::SceneObject& content) const;
   // The length an element takes along a layout group's axis (0 across a row: it shares what is
   // left), in window pixels; `cross` is the length across the group it will get.
@@ -170,6 +177,7 @@ class UiPainter {
   std::vector<DrawnWidget> drawn_;
   std::vector<DrawnText> texts_;
   std::vector<DrawnPanel> panels_;
+  std::vector<Box> cards_;  // this frame's opaque image fills so far: texts on them are backed
   // This frame's scrollbars that have content; the visible share of each one's content as drawn
   // last frame (a bar is drawn before its content, so its handle follows a frame behind).
   std::vector<eng::Scrollbar*> scrollbars_;

@@ -1,6 +1,7 @@
 // Routines and timed calls against game time: exact frames at any time scale, cancellation by
 // name, and what deactivation (not disabling) stops.
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,45 @@ TEST(Scheduler, RoutinesStopByNameOrAllAtOnceAndWithTheirObject) {
   EXPECT_THAT(t.Notes(), ElementsAre("O disable", "O destroy"));
   EXPECT_EQ(t.world.pendingScheduled(), 0u);
 }
+
+// A routine that throws ends with an error naming it, whether it throws before its first wait
+// or after one; the owner's other routines and the scheduler's count carry on.
+struct FailCase {
+  bool beforeFirstWait;
+  bool standardException;
+  const char* logged;
+};
+
+class FailingRoutine : public testing::TestWithParam<FailCase> {};
+
+eng::Routine Fails(bool beforeFirstWait, bool standardException) {
+  if (!beforeFirstWait) co_await eng::WaitFrame{};
+  if (standardException) throw std::runtime_error("the wheel came off");
+  throw 7;
+}
+
+TEST_P(FailingRoutine, EndsWithAnErrorAndSparesTheRest) {
+  const FailCase& c = GetParam();
+  TestWorld t;
+  ASSERT_TRUE(t.Load("One", kOne));
+  Probe& p = t.P("O");
+  p.wait = 0.5;
+  ASSERT_TRUE(p.StartRoutine("Ticker"));
+  p.StartRoutine(Fails(c.beforeFirstWait, c.standardException), "Wheel");
+  t.Frames(3);
+  EXPECT_TRUE(t.Logged(c.logged, eng::Log::Kind::Error));
+  EXPECT_EQ(t.world.pendingScheduled(), 1u);
+  t.Frames(30);
+  EXPECT_THAT(t.Notes("O tick"), ElementsAre("O tick 30"));
+  p.StopRoutine("Wheel");  // a name that has ended stops nothing
+  EXPECT_EQ(t.world.pendingScheduled(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, FailingRoutine,
+    testing::Values(FailCase{true, true, "routine 'Wheel' failed: the wheel came off"},
+                    FailCase{false, true, "routine 'Wheel' failed: the wheel came off"},
+                    FailCase{false, false, "routine 'Wheel' failed"}));
 
 }  // namespace
 }  // namespace probe

@@ -164,6 +164,10 @@ TEST(LayoutAudit, EachFaultShowsOnASceneThatHasIt) {
       {"small_control",
        "      - {name: B, components: [{type: UiRect, size: [30, 30]}, {type: Button}]}\n", "",
        "under 44x44"},
+      {"floating",
+       "      - {name: T, components: [{type: UiRect, size: [300, 40]}, {type: Label, text: "
+       "\"Over the sky\"}]}\n",
+       "", "floats over the world"},
       {"title_left_in_view",
        panel + "          - {name: Cover, components: [{type: UiRect, anchorMin: [0, 0], "
                "anchorMax: [1, 1], size: [0, 0]}, {type: Panel, modal: false}]}\n",
@@ -185,7 +189,13 @@ TEST(LayoutAudit, EachFaultShowsOnASceneThatHasIt) {
                    "{type: Label, text: \"Buy it for 500 coins?\", icon: coin}]}\n"
                    "          - {name: Yes, components: [{type: UiRect, anchorMin: [0, 0], "
                    "anchorMax: [0.5, 0], pivot: [0.5, 0], position: [0, 20], size: [-40, 60]}, "
-                   "{type: Label, text: \"Yes\"}, {type: Button}]}\n");
+                   "{type: Label, text: \"Yes\"}, {type: Button}]}\n"
+                   "      - {name: Clock, components: [{type: UiRect, position: [0, 230], size: "
+                   "[200, 50]}, {type: Label, text: \"4:59\", chip: true}]}\n"
+                   "      - {name: Card, components: [{type: UiRect, position: [0, -230], size: "
+                   "[300, 60]}, {type: Image, color: [0.13, 0.17, 0.27, 0.9]}]}\n"
+                   "      - {name: OnCard, components: [{type: UiRect, position: [0, -230], size: "
+                   "[280, 50]}, {type: Label, text: \"Ride to school\"}]}\n");
   EXPECT_TRUE(clean.empty()) << All(clean);
 }
 
@@ -212,8 +222,8 @@ TEST(LayoutAudit, ControlsAndMarkersOverAnOpenPanelAreFaults) {
   EXPECT_TRUE(window::AuditLayout(f, {}).empty());
 }
 
-// A marker over a text or over the player's figure hides them: the audit names both, and the
-// window's own placement moves such a marker clear of them, inside the screen.
+// A marker over a text, a control, the joystick or the player's figure hides them: the audit names
+// each, and the window's own placement moves such a marker clear of them, inside the screen.
 TEST(LayoutAudit, MarkersOverTextOrThePlayerAreFaultsAndThePlacementAvoidsThem) {
   window::AuditFrame f;
   f.window = {1280, 720};
@@ -222,21 +232,34 @@ TEST(LayoutAudit, MarkersOverTextOrThePlayerAreFaultsAndThePlacementAvoidsThem) 
   task.text = "Ride to school";
   f.texts.push_back(task);
   f.figures.push_back({{600, 300}, {680, 500}});
+  f.joystick = true;
+  f.joystickBox = {{50, 510}, {210, 670}};
+  window::DrawnWidget button;
+  button.kind = window::WidgetKind::Button;
+  button.box = {{1080, 468}, {1240, 532}};
+  f.widgets.push_back(button);
   auto faultsFor = [&](const window::Box& marker) {
     f.markerBoxes = {marker};
     return window::AuditLayout(f, {});
   };
-  const window::Box overText{{200, 30}, {264, 86}}, overHead{{610, 280}, {674, 336}};
-  ASSERT_EQ(faultsFor(overText).size(), 1u);
-  EXPECT_NE(faultsFor(overText)[0].find("world marker over text 'Ride to school'"),
-            std::string::npos);
-  ASSERT_EQ(faultsFor(overHead).size(), 1u);
-  EXPECT_NE(faultsFor(overHead)[0].find("world marker over the player"), std::string::npos);
+  const window::Box overText{{200, 30}, {264, 86}}, overHead{{610, 280}, {674, 336}},
+      overStick{{100, 480}, {164, 536}}, overButton{{1100, 440}, {1164, 496}};
+  const std::pair<window::Box, const char*> over[] = {
+      {overText, "world marker over text 'Ride to school'"},
+      {overHead, "world marker over the player"},
+      {overStick, "world marker over the joystick"},
+      {overButton, "world marker over the control"}};
+  for (const auto& [marker, fault] : over) {
+    const auto faults = faultsFor(marker);
+    ASSERT_EQ(faults.size(), 1u) << fault;
+    EXPECT_NE(faults[0].find(fault), std::string::npos) << faults[0];
+  }
   EXPECT_TRUE(faultsFor({{900, 300}, {964, 356}}).empty());
 
-  const std::vector<window::Box> avoid = {task.box, f.figures[0]};
+  const std::vector<window::Box> avoid = {task.box, f.figures[0], f.joystickBox, button.box};
   const glm::vec2 size{64, 56};
-  for (const glm::vec2 want : {overText.center(), overHead.center(), glm::vec2{-50, 40}}) {
+  for (const glm::vec2 want : {overText.center(), overHead.center(), overStick.center(),
+                               overButton.center(), glm::vec2{-50, 40}}) {
     const window::Box placed = window::PlaceMarker(want, size, f.window, 8, avoid);
     SCOPED_TRACE(testing::Message() << "wanted at " << want.x << "," << want.y);
     EXPECT_TRUE(faultsFor(placed).empty());
