@@ -479,24 +479,15 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-  Value v;
-  v.kind = Value::Kind::kInt;
-  v.i = value;
-  Put(key, std::move(v));
+  Put(key, Value{Value::Kind::kInt, value, 0.0, {}});
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
-  Value v;
-  v.kind = Value::Kind::kFloat;
-  v.d = static_cast<double>(value);
-  Put(key, std::move(v));
+  Put(key, Value{Value::Kind::kFloat, 0, static_cast<double>(value), {}});
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-  Value v;
-  v.kind = Value::Kind::kString;
-  v.s = value;
-  Put(key, std::move(v));
+  Put(key, Value{Value::Kind::kString, 0, 0.0, value});
 }
 
 void KeyValueStore::Put(const std::string& key, Value value) {

@@ -54,40 +54,33 @@ void MainMenuController::OnStartBtnClick() {
 }
 
 void MainMenuController::OnSettingsBtnClick() {
-  OnButtonClickSound();
-  SetActive(SettingsPanel, true);
+  ClickShowing(SettingsPanel, true);
 }
 
 void MainMenuController::OnPrivacyBtnClick() {
-  OnButtonClickSound();
-  SetActive(PrivacyPanel, true);
+  ClickShowing(PrivacyPanel, true);
 }
 
 void MainMenuController::OnPrivacyYesClick() {
-  OnButtonClickSound();
-  SetActive(PrivacyPanel, false);
+  ClickShowing(PrivacyPanel, false);
   world().app().OpenURL(privacyLink);
 }
 
 void MainMenuController::OnRateUsBtnClick() {
-  OnButtonClickSound();
-  SetActive(RateUsPanel, true);
+  ClickShowing(RateUsPanel, true);
 }
 
 void MainMenuController::OnRateYesClick() {
-  OnButtonClickSound();
-  SetActive(RateUsPanel, false);
+  ClickShowing(RateUsPanel, false);
   world().app().OpenURL(StoreDetailsPage(world()));
 }
 
 void MainMenuController::OnMoreGamesBtnClick() {
-  OnButtonClickSound();
-  SetActive(MoreGamesPanel, true);
+  ClickShowing(MoreGamesPanel, true);
 }
 
 void MainMenuController::OnMoreGamesYesClick() {
-  OnButtonClickSound();
-  SetActive(MoreGamesPanel, false);
+  ClickShowing(MoreGamesPanel, false);
   world().app().OpenURL(moreGamesLink);
 }
 
@@ -97,14 +90,17 @@ void MainMenuController::OnShareGameClick() {
 }
 
 void MainMenuController::OnExitBtnClick() {
-  OnButtonClickSound();
-  SetActive(ExitPanel, true);
+  ClickShowing(ExitPanel, true);
 }
 
 void MainMenuController::OnExitYesClick() {
-  OnButtonClickSound();
-  SetActive(ExitPanel, false);
+  ClickShowing(ExitPanel, false);
   world().app().Quit();
+}
+
+void MainMenuController::ClickShowing(const eng::ObjectHandle& panel, bool shown) {
+  OnButtonClickSound();
+  SetActive(panel, shown);
 }
 
 void MainMenuController::OnAllNoButtonClick(eng::ObjectHandle obj) {

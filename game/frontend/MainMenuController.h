@@ -79,6 +79,8 @@ class MainMenuController : public eng::Component {
  private:
   void Wire(const eng::Handle<eng::Button>& button, void (MainMenuController::*handler)());
   void WireClose(const eng::Handle<eng::Button>& button);
+  // A button's click: its sound, then the panel shown or hidden.
+  void ClickShowing(const eng::ObjectHandle& panel, bool shown);
 };
 
 }  // namespace game

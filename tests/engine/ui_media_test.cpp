@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
 class UiMediaWorld : public testing::Test {
  protected:

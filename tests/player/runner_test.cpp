@@ -471,8 +471,8 @@ TEST(Runner, RestartKeepsTheStoreAndResetsCarryOverVariables) {
 // A fresh start never deletes a store another copy of the game holds open: it is refused, and
 // the other copy's saved progress stays.
 TEST(Runner, FreshStoreIsRefusedWhileAnotherCopyHoldsTheStore) {
-  const std::string path = testing::TempDir() + "held.db";
-  eng::KeyValueStore::Remove(path);
+  const support::TempDir dir;
+  const std::string path = dir.File("held.db");
   eng::KeyValueStore held(path);
   held.SetInt("Coins", 1234);
   // The lock belongs to each open of the lock file, so a second open here stands for a second
@@ -482,7 +482,6 @@ TEST(Runner, FreshStoreIsRefusedWhileAnotherCopyHoldsTheStore) {
   EXPECT_THAT(play.err.str(), HasSubstr("cannot start with a fresh store"));
   EXPECT_THAT(play.err.str(), HasSubstr("in use by another copy of the game"));
   EXPECT_EQ(held.GetInt("Coins"), 1234);
-  eng::KeyValueStore::Remove(path);
 }
 
 }  // namespace

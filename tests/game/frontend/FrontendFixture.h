@@ -21,24 +21,20 @@
 #include "game/frontend/Player_Selection.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
-#include "tests/support/Support.h"
+#include "tests/support/GameWorld.h"
 
 namespace frontend_test {
 
 inline const std::string kDir = std::string(FD_SOURCE_DIR) + "/tests/game/frontend/";
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
-class FrontendWorld : public testing::Test {
+class FrontendWorld : public support::GameWorld {
  public:
-  FrontendWorld() {
-    support::RegisterClasses(reg);
-    MakeWorld(nullptr);
-  }
+  FrontendWorld() { MakeWorld(nullptr); }
 
   // A new world on the given store (in memory when null), as after a restart of the game.
   void MakeWorld(std::unique_ptr<eng::KeyValueStore> store) {
-    world.reset();
-    world = support::MakeWorld(reg, std::move(store));
+    Fresh(std::move(store));
     world->SetBuildList({{"Splash", kDir + "Splash.yaml"},
                          {"MainMenu", kDir + "MainMenu.yaml"},
                          {"GamePlay", kDir + "Stub.yaml"}});
@@ -50,33 +46,8 @@ class FrontendWorld : public testing::Test {
     Frames(1);
   }
 
-  void Frames(int n) { support::RunFrames(*world, n, kFrame); }
-  void Seconds(double s) { support::RunSeconds(*world, s, kFrame); }
-
-  // Objects by path from a root, inactive ones included.
-  eng::SceneObject& Obj(std::string_view path) {
-    std::string_view root = path.substr(0, path.find('/'));
-    for (auto& r : world->roots())
-      if (r->name() == root) {
-        if (root.size() == path.size()) return *r;
-        if (eng::SceneObject* o = r->FindChild(path.substr(root.size() + 1))) return *o;
-      }
-    throw std::runtime_error("no object " + std::string(path));
-  }
-  template <class T>
-  T& Comp(std::string_view path) {
-    T* c = Obj(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + std::string(path));
-    return *c;
-  }
   bool Active(std::string_view path) { return Obj(path).activeInHierarchy(); }
   bool ActiveSelf(std::string_view path) { return Obj(path).activeSelf(); }
-
-  int Key(const std::string& key) { return world->store().GetInt(key, 0); }
-  void SetKey(const std::string& key, int v) { world->store().SetInt(key, v); }
-
-  eng::Registry reg;
-  std::unique_ptr<eng::World> world;
 };
 
 using support::TempDir;

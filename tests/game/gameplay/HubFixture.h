@@ -26,7 +26,7 @@
 #include "game/state/GameConfiguration.h"
 #include "game/tasks/Conversation_Handler.h"
 #include "game/tasks/Door_Action.h"
-#include "tests/support/Support.h"
+#include "tests/support/GameWorld.h"
 
 namespace hubtest {
 
@@ -34,11 +34,9 @@ inline std::string FixtureFile(const std::string& name) {
   return std::string(FD_SOURCE_DIR) + "/tests/game/gameplay/" + name;
 }
 
-class HubTest : public ::testing::Test {
+class HubTest : public support::GameWorld {
  protected:
   void SetUp() override {
-    support::RegisterClasses(reg);
-    world = support::MakeWorld(reg);
     world->SetBuildList(
         {{"MainMenu", FixtureFile("HubMenu.yaml")}, {"GamePlay", FixtureFile("GamePlay.yaml")}});
   }
@@ -58,40 +56,18 @@ class HubTest : public ::testing::Test {
     hub().Game_Start();
   }
 
-  // Loads a scene written out from text, for cases the fixture does not hold. The file name
-  // carries the test's name: tests run in parallel and must not share a file.
+  // Loads a scene written out from text, for cases the fixture does not hold.
   void LoadText(const std::string& text, const std::string& fileName) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path =
-        ::testing::TempDir() + test->test_suite_name() + "." + test->name() + "." + fileName;
-    std::ofstream(path) << text;
-    ASSERT_TRUE(world->LoadSceneNow(path)) << LastError();
+    ASSERT_TRUE(world->LoadSceneNow(dir.Write(fileName, text))) << LastError();
   }
-
-  std::string LastError() const { return support::LastError(*world); }
-
-  void Frames(int n) { support::RunFrames(*world, n); }
-  void Seconds(double realSeconds) { support::RunSeconds(*world, realSeconds); }
 
   game::Game_Controller& hub() {
     auto* h = game::Game_Controller::instance.get();
     EXPECT_NE(h, nullptr);
     return *h;
   }
-  // An object by path from the scene root, active or not.
-  eng::SceneObject& Obj(const std::string& path) { return support::ObjectAt(*world, path); }
   bool Active(const std::string& path) { return Obj(path).activeSelf(); }
   bool Shown(const std::string& path) { return Obj(path).activeInHierarchy(); }
-  template <class T>
-  T& Comp(const std::string& path) {
-    T* c = Obj(path).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
-  }
-  int Key(const std::string& key) { return world->store().GetInt(key, 0); }
-
-  eng::Registry reg;
-  std::unique_ptr<eng::World> world;
 };
 
 inline bool Near(glm::vec3 a, glm::vec3 b) {

@@ -367,8 +367,7 @@ TEST_F(HubTest, HandBackRoutinesRestoreTheirPlayerAfterTheirWait) {
 // ---- bad scene data ----
 
 TEST_F(HubTest, ShortArraysAndMissingReferencesRefuseTheScene) {
-  const std::string path = ::testing::TempDir() + "hub_short_arrays.yaml";
-  std::ofstream(path) << R"(objects:
+  const std::string path = dir.Write("hub_short_arrays.yaml", R"(objects:
   - name: Level0
     active: false
   - name: Hub
@@ -376,7 +375,7 @@ TEST_F(HubTest, ShortArraysAndMissingReferencesRefuseTheScene) {
       - type: Game_Controller
         Levels: [Level0]
         PlayerModels: [Level0]
-)";
+)");
   EXPECT_FALSE(world->LoadSceneNow(path));
   const std::string error = LastError();
   const std::string at = path + ":6: object 'Hub' component 'Game_Controller' field ";

@@ -17,11 +17,11 @@
 #include "game/gameplay/Timer.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
-#include "tests/support/Support.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 
 // The controller's callbacks count on labels so repeated firing shows.
 const char* kScene = R"(
@@ -51,41 +51,20 @@ objects:
         OnTimelineEnd: [{target: UI/Ended, op: SetActive, arg: true}]
 )";
 
-class Cutscene : public testing::Test {
+class Cutscene : public support::GameWorld {
  protected:
-  Cutscene() {
-    support::RegisterClasses(reg);
-    world = support::MakeWorld(reg);
-  }
-  ~Cutscene() override {
-    std::error_code ec;
-    if (!file_.empty()) std::filesystem::remove(file_, ec);
-  }
-
   void Load(double duration, bool withTimeline = true) {
     std::string yaml = kScene;
     yaml.replace(yaml.find("DURATION"), 8, std::to_string(duration));
     if (!withTimeline)
       yaml.replace(yaml.find("timeline: Assets/Intro\n        skipBtn"), 22, "timeline: null");
-    file_ = testing::TempDir() + "fd_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name() + ".yaml";
-    std::ofstream(file_) << yaml;
-    ASSERT_TRUE(world->LoadSceneNow(file_)) << world->log().lines().back().text;
+    ASSERT_TRUE(world->LoadSceneNow(dir.Write("scene.yaml", yaml))) << LastLog();
   }
   void Run(double realSeconds, double step = kFrame) {
-    for (double t = 0; t < realSeconds - 1e-9; t += step) world->RunFrame(step);
+    support::RunSeconds(*world, realSeconds, step);
   }
-  eng::SceneObject& Obj(const std::string& path) { return support::ObjectAt(*world, path); }
   bool Shown() { return Obj("Cutscene").activeSelf(); }
-  game::MyTimeLineController& Director() {
-    return *Obj("Director").GetComponent<game::MyTimeLineController>();
-  }
-
-  eng::Registry reg;
-  std::unique_ptr<eng::World> world;
-
- private:
-  std::string file_;
+  game::MyTimeLineController& Director() { return Comp<game::MyTimeLineController>("Director"); }
 };
 
 TEST_F(Cutscene, ShowsForTheTimelinesLengthAndHidesOnTheFrameAfter) {

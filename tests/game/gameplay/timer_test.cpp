@@ -19,11 +19,11 @@
 #include "game/gameplay/Timer.h"
 #include "game/registration.h"
 #include "game/state/GameConfiguration.h"
-#include "tests/support/Support.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using support::kFrame;
 const glm::vec4 kRed{1, 0, 0, 1};
 const glm::vec4 kWhite{1, 1, 1, 1};
 
@@ -138,32 +138,12 @@ objects:
         remainder: REMAINDER
 )";
 
-class WorldTest : public testing::Test {
+class WorldTest : public support::GameWorld {
  protected:
-  WorldTest() {
-    support::RegisterClasses(reg);
-    world = support::MakeWorld(reg);
-  }
-  ~WorldTest() override {
-    std::error_code ec;
-    if (!file_.empty()) std::filesystem::remove(file_, ec);
-  }
-
   void Load(const std::string& yaml) {
-    file_ = testing::TempDir() + "fd_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name() + ".yaml";
-    std::ofstream(file_) << yaml;
-    ASSERT_TRUE(world->LoadSceneNow(file_)) << world->log().lines().back().text;
+    ASSERT_TRUE(world->LoadSceneNow(dir.Write("scene.yaml", yaml))) << LastLog();
   }
-  void Frames(int n) { support::RunFrames(*world, n, kFrame); }
-  eng::SceneObject& Obj(const std::string& path) { return support::ObjectAt(*world, path); }
-  eng::Label& LabelAt(const std::string& path) { return *Obj(path).GetComponent<eng::Label>(); }
-
-  eng::Registry reg;
-  std::unique_ptr<eng::World> world;
-
- private:
-  std::string file_;
+  eng::Label& LabelAt(const std::string& path) { return Comp<eng::Label>(path); }
 };
 
 class LevelTimer : public WorldTest {

@@ -20,13 +20,6 @@ class HomeTest : public hubtest::HubTest {
     eng::ThirdPersonCamera::verticalLookOffset = 0.0f;
     HubTest::TearDown();
   }
-
-  // Some log line so far contains the text.
-  bool Logged(const std::string& part) {
-    for (const auto& line : world->log().lines())
-      if (line.text.find(part) != std::string::npos) return true;
-    return false;
-  }
 };
 
 using hubtest::Near;

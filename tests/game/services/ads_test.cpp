@@ -99,8 +99,8 @@ TEST_F(Interstitial, NetworkAAndBServeOnceEachWhileTheEngineRefills) {
   EXPECT_TRUE(game::ZantivAds::FBIns_Loaded);
   EXPECT_EQ(next(), "networkB.interstitial");
   EXPECT_FALSE(game::ZantivAds::FBIns_Loaded);
-  EXPECT_TRUE(Logged("Interstitial Ad show!"));
-  EXPECT_TRUE(Logged("Interstitial ad did close."));
+  EXPECT_TRUE(LoggedLine("Interstitial Ad show!"));
+  EXPECT_TRUE(LoggedLine("Interstitial ad did close."));
   EXPECT_EQ(game::FacebookInterstitial::_Instance->interstitialAd, nullptr);  // disposed on close
   EXPECT_EQ(next(), "");
   Set("ads.engine.ready", "true");
@@ -196,7 +196,7 @@ TEST_F(Rewarded, FirstReadyAndAllowedSourceInOrderEngineThenAThenB) {
     broker.FB_Rewarded = c.allowB;
     broker.Show_RewardedVideo();
     EXPECT_EQ(Sdk().showing, c.shown);
-    EXPECT_EQ(Logged("Rewarded video is not loaded, please check back after few seconds."),
+    EXPECT_EQ(LoggedLine("Rewarded video is not loaded, please check back after few seconds."),
               std::string(c.shown).empty());
     Sdk().FinishVideo();
     Frames(2);
@@ -269,7 +269,7 @@ TEST_F(Rewarded, NetworkBShowRequestsTheNextVideoThirtySecondsLater) {
   EXPECT_EQ(Sdk().showing, "networkB.rewarded");
   EXPECT_FALSE(broker.isLoaded);
   broker.ShowRewardedVideo();
-  EXPECT_TRUE(Logged("Ad not loaded. Click load to request an ad."));
+  EXPECT_TRUE(LoggedLine("Ad not loaded. Click load to request an ad."));
   Seconds(29.5);
   EXPECT_EQ(broker.rewardedVideoAd, shown);
   Seconds(1.0);
@@ -333,7 +333,7 @@ TEST_F(AdTestPanel, ForcedSourceStaysForcedAndPaysLikeAnyOther) {
   auto* panel = Find<game::AdsTesting>("Panel");
   panel->admob_rewarded();
   EXPECT_EQ(Sdk().showing, "");
-  EXPECT_TRUE(Logged("Rewarded video is not loaded, please check back after few seconds."));
+  EXPECT_TRUE(LoggedLine("Rewarded video is not loaded, please check back after few seconds."));
 
   // After engine_interstitial every other caller gets only the engine's interstitial.
   panel->engine_interstitial();

@@ -144,7 +144,7 @@ objects:
     world->app().SetReachability(eng::Reachability::NotReachable);
     Seconds(1.05);
     EXPECT_FALSE(button.activeSelf());
-    EXPECT_TRUE(Logged("Error. Check internet connection!"));
+    EXPECT_TRUE(LoggedLine("Error. Check internet connection!"));
     world->app().SetReachability(eng::Reachability::ViaCarrier);
     Seconds(1.05);
     EXPECT_TRUE(button.activeSelf()) << scene;
@@ -226,7 +226,7 @@ TEST_F(Outbound, PushMessagingLogsAMaskedTokenAndReportsAFailedCheck) {
     Frames(3);
     EXPECT_EQ(Sdk().push().initialized(), c.initialised);
     EXPECT_EQ(Sdk().push().topics(), std::vector<std::string>{"news"});
-    EXPECT_EQ(Logged("Received Registration Token: **********************1234"), c.initialised);
+    EXPECT_EQ(LoggedLine("Received Registration Token: **********************1234"), c.initialised);
     bool errorLine = false;
     for (const auto& line : world->log().lines()) {
       EXPECT_EQ(line.text.find("secret-token"), std::string::npos) << line.text;
@@ -238,7 +238,7 @@ TEST_F(Outbound, PushMessagingLogsAMaskedTokenAndReportsAFailedCheck) {
   }
   Sdk().DeliverMessage("sender-7");
   Frames(1);
-  EXPECT_TRUE(Logged("Received a new message from: sender-7"));
+  EXPECT_TRUE(LoggedLine("Received a new message from: sender-7"));
 }
 
 TEST(PushToken, MaskShowsOnlyTheLastFourOfLongTokens) {

@@ -25,11 +25,6 @@ class TasksTest : public hubtest::HubTest {
   void MoveTo(const std::string& body, const std::string& target) {
     Obj(body).transform().SetPosition(Obj(target).transform().position());
   }
-  bool Logged(const std::string& text) const {
-    for (const auto& l : world->log().lines())
-      if (l.text.find(text) != std::string::npos) return true;
-    return false;
-  }
   float CarryWeight() { return Comp<eng::Animator>("Player").GetLayerWeight(6); }
 };
 

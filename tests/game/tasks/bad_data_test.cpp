@@ -33,18 +33,13 @@ class BadDataTest : public TasksTest, public ::testing::WithParamInterface<BadCa
 
 TEST_P(BadDataTest, IsReportedWithObjectAndFieldAndTheSceneRuns) {
   const BadCase& c = GetParam();
-  // Tests run side by side in separate processes: one file per case and process.
-  std::string leaf = std::string("bad_tasks_") + c.what + "_" + std::to_string(::getpid());
-  for (char& ch : leaf)
-    if (ch == ' ') ch = '_';
-  const std::string path = ::testing::TempDir() + leaf + ".yaml";
-  std::ofstream(path) << "name: Bad\nobjects:\n"
-                         "  - {name: Label, components: [{type: Label}]}\n"
-                         "  - {name: Other, components: [{type: Label, text: fine}]}\n"
-                         "  - {name: Bad, components: ["
-                      << c.component << "]}\n";
+  const std::string path = dir.Write(
+      "bad.yaml", std::string("name: Bad\nobjects:\n"
+                              "  - {name: Label, components: [{type: Label}]}\n"
+                              "  - {name: Other, components: [{type: Label, text: fine}]}\n"
+                              "  - {name: Bad, components: [") +
+                      c.component + "]}\n");
   const bool loaded = world->LoadSceneNow(path);
-  std::remove(path.c_str());
   if (!loaded) {
     const std::string error = LastError();
     EXPECT_NE(error.find("'Bad'"), std::string::npos) << error;
