@@ -161,6 +161,9 @@ class MeshRenderer : public Component {
   PrimitiveShape shape = PrimitiveShape::Cube;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   Handle<Material> material;  // may be empty
+  // A wall or other large piece the window may draw cut low while it stands between the camera
+  // and the player.
+  bool cutaway = false;
 
   // The colour to draw with: the renderer's own tinted by the material's.
   glm::vec4 drawColor() const { return material ? material->color * color : color; }

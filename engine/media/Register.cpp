@@ -62,7 +62,9 @@ void RegisterMediaClasses(Registry& reg) {
   reg.Class<MeshRenderer>("MeshRenderer")
       .Field("shape", &MeshRenderer::shape)
       .Field("color", &MeshRenderer::color)
-      .Field("material", &MeshRenderer::material);
+      .Field("material", &MeshRenderer::material)
+      .Field("cutaway", &MeshRenderer::cutaway)
+      .ShownWhenSet();
   reg.Class<Camera>("Camera")
       .Field("depth", &Camera::depth)
       .Field("fieldOfView", &Camera::fieldOfView)

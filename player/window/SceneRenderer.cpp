@@ -12,6 +12,7 @@
 #include "engine/world/World.h"
 #include "player/window/ColorSpace.h"
 #include "player/window/SpriteArt.h"
+#include "player/window/ViewFit.h"
 
 namespace window {
 
@@ -119,6 +120,8 @@ void main() {
 constexpr int kShadowSize = 1024;
 constexpr float kLightBoxStep = 4.0f;  // metres; the box is 60 m across
 constexpr int kSpriteArtSize = 64;
+// The cutaway's sight lines end at the player's feet, middle and head.
+constexpr float kPlayerHeight = 1.6f;
 const glm::vec3 kLightDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
 
 enum MeshIndex { kCube, kSphere, kCapsule, kCylinder, kPlane, kQuad, kMeshCount };
@@ -313,7 +316,8 @@ void SceneRenderer::Collect(eng::World& world, const glm::vec3& eye, const glm::
   world.ForEachActive([&](eng::SceneObject& o) {
     for (eng::MeshRenderer* r : o.GetComponents<eng::MeshRenderer>()) {
       if (!r->enabled()) continue;
-      const glm::mat4 model = o.transform().localToWorld();
+      const glm::mat4 model =
+          r->cutaway ? cutaway_.Drawn(o.transform().localToWorld()) : o.transform().localToWorld();
       const int mesh = static_cast<int>(r->shape);
       const Mesh& m = meshes_[static_cast<std::size_t>(mesh)];
       // Nearest first by the distance to the bounding box: a floor comes before the ground under
@@ -505,7 +509,8 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   // The runtime looks down +z with +x to the right; GL's view space looks down -z.
   const glm::mat4 viewM = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, 0.3f, 1000.0f);
+  const glm::mat4 proj = glm::perspective(glm::radians(FitFieldOfView(camera->fieldOfView, aspect)),
+                                          aspect, 0.3f, 1000.0f);
   viewProjection_ = proj * viewM;
 
   // Shadows: depth from the light over a box around the look point, from what lies in it, in
@@ -523,6 +528,10 @@ void SceneRenderer::Draw(eng::World& world, int width, int height, int quality,
   } else {
     still_.Reset();
   }
+  if (controlled)
+    cutaway_.Aim(eye, controlled->transform().position(), kPlayerHeight);
+  else
+    cutaway_.Clear();
   Collect(world, eye, pose, shadows ? &lightViewProj : nullptr);
   models_.Collect(world, viewProjection_, shadows ? &lightViewProj : nullptr,
                   shadows ? &still_ : nullptr);

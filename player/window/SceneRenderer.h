@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "player/window/Cutaway.h"
 #include "player/window/Gl.h"
 #include "player/window/ModelDrawer.h"
 #include "player/window/StillCasters.h"
@@ -89,6 +90,7 @@ class SceneRenderer {
 
   const GlApi* gl_ = nullptr;
   ModelDrawer models_;
+  Cutaway cutaway_;  // aimed at what the player controls, each frame
   StillCasters still_;
   Program lit_, litShadowed_, shadow_, sprite_;
   std::vector<Mesh> meshes_;
