@@ -31,6 +31,14 @@ class LevelHost : public MissionsWorld {
     Seconds(1.2);
     ASSERT_TRUE(Click("UI/Objective/Ok"));
   }
+  // Level 0 started, its first objective confirmed and its controller set going.
+  LevelController& InitLevelZero() {
+    Start(0);
+    ConfirmObjective();
+    auto& level = Comp<LevelController>("Levels/Level0");
+    level.Init();
+    return level;
+  }
 };
 
 TEST_F(LevelHost, StartsTheStoredLevelOrLevelZeroWhenItIsOutOfRange) {
@@ -113,10 +121,7 @@ TEST_F(LevelHost, NonTaskLevelsIgnoreObjectiveEvents) {
 }
 
 TEST_F(LevelHost, ACutsceneObjectiveShowsNoTextAndTheNextShowsItsTextOneSecondLater) {
-  Start(0);
-  ConfirmObjective();
-  auto& level = Comp<LevelController>("Levels/Level0");
-  level.Init();
+  auto& level = InitLevelZero();
   EXPECT_TRUE(Active("Levels/Level0/Gate/GateCutscene"));
   EXPECT_FALSE(Active("Levels/Level0/Lever"));
   Seconds(1.5);
@@ -181,10 +186,7 @@ TEST_F(LevelHost, AnUntaggedTimedObjectGoesWithItsExtraWithoutTouchingTheHost) {
 }
 
 TEST_F(LevelHost, TheLeverOpensTheDoorAndCompletesTheLevel) {
-  Start(0);
-  ConfirmObjective();
-  auto& level = Comp<LevelController>("Levels/Level0");
-  level.Init();
+  auto& level = InitLevelZero();
   level.ObjectiveComplete();
   Seconds(1.0);  // the objective's text comes a second later
   ConfirmObjective();
