@@ -246,10 +246,8 @@ TEST_F(LevelHost, WithoutABrokerTheReviveDoesNothing) {
   EXPECT_TRUE(Active("UI/GameOver"));
 }
 
-TEST_F(LevelHost, BadLevelDataIsReported) {
-  if (LoadBad(R"(
-objects:
-  - name: UI
+// A scene's objective panel with its Ok button, as an entry of its top-level objects.
+const char* const kObjectiveUi = R"(  - name: UI
     components: [{type: UiController, ObjectivePanel: UI/Panel, OkBtn: UI/Panel/Ok}]
     children:
       - name: Panel
@@ -257,7 +255,10 @@ objects:
         children:
           - name: Ok
             components: [{type: Button}]
-  - name: Host
+)";
+
+TEST_F(LevelHost, BadLevelDataIsReported) {
+  if (LoadBad(std::string("objects:\n") + kObjectiveUi + R"(  - name: Host
     components: [{type: GameManager, uiController: UI}]
 )",
               "'levels'")) {
@@ -273,15 +274,8 @@ objects:
 objects:
   - name: Host
     components: [{type: GameManager, uiController: UI, levels: [Level]}]
-  - name: UI
-    components: [{type: UiController, ObjectivePanel: UI/Panel, OkBtn: UI/Panel/Ok}]
-    children:
-      - name: Panel
-        active: false
-        children:
-          - name: Ok
-            components: [{type: Button}]
-  - name: Level
+)" + std::string(kObjectiveUi) +
+           R"(  - name: Level
     components:
       - type: LevelController
         isTaskBasedLevel: true
