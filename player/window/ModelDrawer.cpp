@@ -58,19 +58,22 @@ out float vBias;
 #else
 #define SHOWN(c) ToScreen(c)
 #endif
-mat4 Joint(float j) {
-  int k = 3 * int(j);
-  return transpose(mat4(uJoints[k], uJoints[k + 1], uJoints[k + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+// Row r of the joints' weighted blend (each joint is three rows of its matrix).
+vec4 Blend(ivec4 k, int r) {
+  return aWeights.x * uJoints[k.x + r] + aWeights.y * uJoints[k.y + r] +
+         aWeights.z * uJoints[k.z + r] + aWeights.w * uJoints[k.w + r];
 }
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 pos = vec4(aPos, 1.0);
   vec3 normal = aNormal;
   if (uSkinned != 0) {
-    mat4 skin = aWeights.x * Joint(aJoints.x) + aWeights.y * Joint(aJoints.y) +
-                aWeights.z * Joint(aJoints.z) + aWeights.w * Joint(aJoints.w);
-    pos = skin * pos;
-    normal = mat3(skin) * normal;
+    // Only the three rows of the blend: a whole matrix for each joint costs the software
+    // renderer's vertex stage four times the arithmetic.
+    ivec4 k = 3 * ivec4(aJoints);
+    vec4 r0 = Blend(k, 0), r1 = Blend(k, 1), r2 = Blend(k, 2);
+    pos = vec4(dot(r0, pos), dot(r1, pos), dot(r2, pos), 1.0);
+    normal = vec3(dot(r0.xyz, normal), dot(r1.xyz, normal), dot(r2.xyz, normal));
   }
   vec4 world = model * pos;
   gl_Position = uViewProj * world;
@@ -355,7 +358,7 @@ void ModelDrawer::Collect(eng::World& world, const glm::mat4& viewProj,
       const float w = (viewProj * glm::vec4(wc, 1.0f)).w;
       const float focal = glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1]));
       const float shown = w > 0.01f ? glm::length(m.max - m.min) * 0.5f * scale * focal / w : 1.0f;
-      const int level = !visible ? kLevels - 1 : shown > 0.25f ? 0 : shown > 0.08f ? 1 : 2;
+      const int level = !visible ? kLevels - 1 : shown > 0.25f ? 0 : shown > 0.15f ? 1 : 2;
       const std::vector<glm::mat4>& nodes = still ? gpu->rest : r->NodeMatrices();
       for (std::size_t n = 0; n < m.nodes.size(); ++n) {
         const eng::ModelTreeNode& node = m.nodes[n];
