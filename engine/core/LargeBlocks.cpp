@@ -15,8 +15,8 @@ std::size_t Rounded(std::size_t bytes) {
 }
 }  // namespace
 
-void* AllocateLarge(std::size_t bytes) {
-  if (bytes < kHugePage) return ::operator new(bytes);
+void* AllocateLarge(std::size_t bytes, std::size_t align) {
+  if (bytes < kHugePage) return ::operator new (bytes, std::align_val_t{align});
   const std::size_t size = Rounded(bytes);
 #if FD_HUGE_PAGES
   // Mapped afresh and aligned to a huge page, and advised before anything touches it: memory
@@ -33,19 +33,19 @@ void* AllocateLarge(std::size_t bytes) {
   madvise(p, size, MADV_HUGEPAGE);  // advice only: without huge pages nothing changes
   return p;
 #else
-  return ::operator new(size);
+  return ::operator new (size, std::align_val_t{align});
 #endif
 }
 
-void FreeLarge(void* p, std::size_t bytes) noexcept {
+void FreeLarge(void* p, std::size_t bytes, std::size_t align) noexcept {
   if (bytes < kHugePage) {
-    ::operator delete(p);
+    ::operator delete (p, std::align_val_t{align});
     return;
   }
 #if FD_HUGE_PAGES
   munmap(p, Rounded(bytes));
 #else
-  ::operator delete(p);
+  ::operator delete (p, std::align_val_t{align});
 #endif
 }
 

@@ -12,8 +12,10 @@ namespace eng {
 
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
-void* AllocateLarge(std::size_t bytes);
-void FreeLarge(void* p, std::size_t bytes) noexcept;  // the bytes it was allocated with
+// Aligned to `align` at least (a huge block to its page).
+void* AllocateLarge(std::size_t bytes, std::size_t align = alignof(std::max_align_t));
+// With the bytes and alignment it was allocated with.
+void FreeLarge(void* p, std::size_t bytes, std::size_t align = alignof(std::max_align_t)) noexcept;
 
 // For containers that may grow to megabytes.
 template <class T>
@@ -22,8 +24,8 @@ struct LargeAllocator {
   LargeAllocator() = default;
   template <class U>
   LargeAllocator(const LargeAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { FreeLarge(p, n * sizeof(T)); }
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T), alignof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeLarge(p, n * sizeof(T), alignof(T)); }
   template <class U>
   bool operator==(const LargeAllocator<U>&) const noexcept {
     return true;

@@ -1,14 +1,15 @@
 # After the page links (cmake -P): the page's own files beside emscripten's, the service worker
 # for this build, and a .gz and .br copy of each file for a server that sends them.
 #   -DSRC=player/web -DPAGE=build-web/page [-DBROTLI=/usr/bin/brotli] [-DGZIP=/usr/bin/gzip]
-foreach(f index.html manifest.webmanifest)
-  file(COPY_FILE ${SRC}/${f} ${PAGE}/${f} ONLY_IF_DIFFERENT)
-endforeach()
+# The data packs (player/web/pack.py); index.data is an older build's single pack. The page
+# preloads the first.
+file(STRINGS ${PAGE}/packs.txt PACKS)
+list(GET PACKS 0 FIRST_PACK)
+configure_file(${SRC}/index.html ${PAGE}/index.html @ONLY)
+file(COPY_FILE ${SRC}/manifest.webmanifest ${PAGE}/manifest.webmanifest ONLY_IF_DIFFERENT)
 foreach(f icon-192.png icon-512.png)
   file(COPY_FILE ${SRC}/icon/${f} ${PAGE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
-# The data packs (player/web/pack.py); index.data is an older build's single pack.
-file(STRINGS ${PAGE}/packs.txt PACKS)
 file(GLOB STALE ${PAGE}/index.data ${PAGE}/index.data.* ${PAGE}/data-*.data ${PAGE}/data-*.data.*)
 foreach(f ${STALE})
   get_filename_component(name ${f} NAME)

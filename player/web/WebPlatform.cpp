@@ -136,12 +136,8 @@ const char* KindName(window::WidgetKind kind) {
 // The canvas has at most two device pixels a page pixel: at a phone's three the browser fills
 // and composites more than twice the pixels for text that is sharp at two already (riding at a
 // 4x slower CPU measured 17 - 23 frames a second at three against 41 - 44 at two).
-static double DrawnRatio() {
-  return std::min(emscripten_get_device_pixel_ratio(), 2.0);
-}
-
-float PixelRatio() {
-  return static_cast<float>(DrawnRatio());
+float TopRatio() {
+  return static_cast<float>(std::min(emscripten_get_device_pixel_ratio(), 2.0));
 }
 
 bool SceneFilesReady(const std::string& file) {
@@ -171,13 +167,14 @@ WebFrame::WebFrame(SDL_Window* window) : window_(window) {
 void WebFrame::Fit() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-  const double ratio = DrawnRatio();
+  const double ratio = wanted_ > 0.0f ? wanted_ : TopRatio();
   const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   int now = 0, nowH = 0;
   SDL_GetWindowSize(window_, &now, &nowH);
   // The window is the canvas in device pixels; SDL scales pointer positions from the page's.
   if (w != now || h != nowH) SDL_SetWindowSize(window_, w, h);
+  ratio_ = cssWidth > 0 ? static_cast<float>(w / cssWidth) : static_cast<float>(ratio);
 }
 
 void WebFrame::Publish(eng::World& world, const window::UiPainter& painter,

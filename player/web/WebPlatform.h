@@ -19,8 +19,11 @@ struct ViewAdjust;
 
 namespace web {
 
-// Device pixels the page draws per page pixel: the screen's, at most 2.
-float PixelRatio();
+// Device pixels the page draws per page pixel at most: the screen's, at most 2.
+float TopRatio();
+// The lowest the frame budget takes the canvas to while frames run long (a 16 page pixel text is
+// 24 device pixels high at it).
+inline constexpr float kLowestRatio = 1.5f;
 
 // Whether the files a scene file names have been fetched (player/web/Packs.js), starting their
 // fetch when not; a fetch that failed counts as done (the game reports each missing file).
@@ -38,6 +41,10 @@ class WebFrame {
   // Sizes the canvas to the page at the device pixel ratio before the first frame.
   explicit WebFrame(SDL_Window* window);
 
+  // Device pixels a page pixel the canvas has now, and the ratio the frame's end refits it to.
+  float ratio() const { return ratio_; }
+  void SetRatio(float ratio) { wanted_ = ratio; }
+
   // After a frame is drawn: syncs the store when it committed (at most one sync runs; commits
   // during it start one more when it ends), publishes the state and refits the canvas.
   void End(eng::World& world, const window::UiPainter& painter, const window::ViewAdjust& view,
@@ -49,6 +56,7 @@ class WebFrame {
                bool joystick);
 
   SDL_Window* window_;
+  float ratio_ = 1.0f, wanted_ = 0.0f;      // 0: the top ratio
   eng::KeyValueStore* listened_ = nullptr;  // the store the commit flag is hooked to
   bool committed_ = false;
   long long frames_ = 0;

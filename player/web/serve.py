@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Serves the built page on 127.0.0.1: each file's pre-compressed copy (.br, else .gz, made by
 the build) to a browser that accepts it, with the right types for the page's files and a
-revalidation on every load (the service worker keeps the copy that plays offline).
+revalidation on every load (the service worker keeps the copy that plays offline). It speaks
+HTTP/1.1, so a browser keeps its connections open from one file to the next.
 
     serve.py [--port N] [--directory DIR] [--link KBITS:RTT_MS]
 
 --link makes the server a slow phone network for the page's benchmark: every connection waits
-one round trip before its first request is read (the handshake) and every response one more
+one round trip before its first request is read (the handshake), every response one more
 before its first byte, and the bytes of all responses share one link of KBITS kilobits a second,
 sent in turn in small pieces.
 """
@@ -70,6 +71,9 @@ def accepted(header):
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Connections stay open (every response carries its length): a page's later files skip the
+    # handshake, as they do with any real server.
+    protocol_version = 'HTTP/1.1'
     link = None
 
     def handle(self):

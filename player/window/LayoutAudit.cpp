@@ -166,18 +166,19 @@ std::vector<std::string> AuditLayout(const AuditFrame& f, const ForbiddenWords& 
     }
   }
 
-  // A panel laid over most of another one that leaves the other's title showing reads as one
-  // screen under the wrong heading (a loading card under the level list's). A modal one dims
-  // what is behind it, so the title plainly belongs to the screen it came from.
+  // A panel laid over most of another one that leaves the other's words showing reads as one
+  // screen under the wrong heading (a loading card under the level list's), or as two screens
+  // in a heap. A modal one dims what is behind it, so those words plainly belong to the screen
+  // it came from.
   for (const DrawnPanel& under : f.panels)
     for (const DrawnPanel& over : f.panels) {
       if (over.order <= under.order || over.modal ||
           Area(Meet(under.box, over.box)) < Area(under.box) * kHidesMost)
         continue;
       for (const DrawnText& t : f.texts)
-        if (t.object && t.object == under.object && !cover.Covered(t.box, t.order))
+        if (t.panel && t.panel == under.object && !cover.Covered(t.box, t.order))
           faults.push_back(at + "the panel " + PathOf(over.object) + " covers the panel " +
-                           PathOf(under.object) + " but leaves its title '" + t.text + "' in view");
+                           PathOf(under.object) + " but leaves its text '" + t.text + "' in view");
     }
 
   if (!f.panels.empty()) {

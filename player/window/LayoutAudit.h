@@ -2,7 +2,7 @@
 // would trip over: a text over another text or a control it does not name, outside its panel or
 // the screen, cut off, or reading like an identifier (an object's name such as "Level0" or "Main
 // Panel", a tag, a settings key) or floating over the world with nothing behind it; a panel laid
-// over most of another that leaves the other's title in view; a control under 44 x 44 pixels on a
+// over most of another that leaves the other's words in view; a control under 44 x 44 pixels on a
 // phone-sized screen; an on-screen control, the joystick or a world marker while a panel is open; a
 // world marker over a text, a control, the joystick or the player's figure; anything placed by the
 // column fallback rather than a rectangle or a layout group.

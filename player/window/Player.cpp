@@ -245,7 +245,7 @@ bool Player::Present(eng::World& world, [[maybe_unused]] bool stepped) {
   const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
 #ifdef __EMSCRIPTEN__
   Budget(w, h);
-  painter_->SetPixelRatio(web::PixelRatio());
+  painter_->SetPixelRatio(web_->ratio());
 #endif
   scene_->Draw(world, w, h, world.app().qualityLevel(), view_);
   Mark(&FrameParts::world);
@@ -349,23 +349,22 @@ void Player::Screenshots(eng::World& world, int w, int h) {
 }
 
 // The page draws the world at about a million pixels at most (a phone's full density costs the
-// frame rate, and the UI, drawn at full density, stays sharp), and lower while frames run long:
-// a tenth less after half a second of long frames, back up after two seconds of short ones.
+// frame rate, and the UI, drawn at full density, stays sharp), and lower while frames run long
+// (RenderBudget), then the canvas at a lower density. The world's pixels are worked out for the
+// canvas at its top density, so a lower density does not give the world more of them.
+#ifdef __EMSCRIPTEN__
 void Player::Budget(int w, int h) {
   constexpr double kPixels = 1.0e6;
-  const double pixels = static_cast<double>(w) * static_cast<double>(h);
-  const float cap = pixels > kPixels ? static_cast<float>(std::sqrt(kPixels / pixels)) : 1.0f;
-  frameAverage_ = frameAverage_ * 0.9 + std::min(lastFrame_, 0.25) * 0.1;
-  ++sinceAdapt_;
-  if (frameAverage_ > 1.3 * options_.step && sinceAdapt_ > 30 && adapt_ > 0.5f) {
-    adapt_ = std::max(0.5f, adapt_ * 0.9f);
-    sinceAdapt_ = 0;
-  } else if (frameAverage_ < 1.1 * options_.step && sinceAdapt_ > 120 && adapt_ < 1.0f) {
-    adapt_ = std::min(1.0f, adapt_ * 1.1f);
-    sinceAdapt_ = 0;
-  }
-  scene_->SetResolution(cap * adapt_);
+  const float top = web::TopRatio();
+  budget_.SetDensity(top, web::kLowestRatio);
+  budget_.Frame(lastFrame_, options_.step);
+  const double up = static_cast<double>(top) / web_->ratio();
+  const double pixels = static_cast<double>(w) * static_cast<double>(h) * up * up;
+  const double cap = pixels > kPixels ? std::sqrt(kPixels / pixels) : 1.0;
+  scene_->SetResolution(static_cast<float>(std::min(1.0, cap * budget_.world() * up)));
+  web_->SetRatio(budget_.density());  // the frame's end refits the canvas
 }
+#endif
 
 // Without vsync a window waits until the clock owes the next step; the frame's time is measured
 // here.

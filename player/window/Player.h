@@ -19,6 +19,7 @@
 #include "player/window/Inspector.h"
 #include "player/window/Overlays.h"
 #include "player/window/Recorder.h"
+#include "player/window/RenderBudget.h"
 #include "player/window/SceneRenderer.h"
 #include "player/window/WindowInput.h"
 #include "player/window/WindowPlayer.h"
@@ -69,7 +70,9 @@ class Player {
   void Pace();
   // The time since the last mark into one part of the drawn frame's breakdown.
   void Mark(double FrameParts::*part);
+#ifdef __EMSCRIPTEN__
   void Budget(int w, int h);
+#endif
 
   runner::Options options_;
   WindowOptions window_;
@@ -106,10 +109,7 @@ class Player {
   std::chrono::steady_clock::time_point tick_;  // when the last drawn frame began
   int stepsLeft_ = 1;                           // of the drawn frame under way
   double lastFrame_ = 0.0;                      // seconds between the last two drawn frames
-  // The page's world resolution for the frame budget: lowered while frames run long.
-  float adapt_ = 1.0f;
-  double frameAverage_ = 0.0;
-  int sinceAdapt_ = 0;
+  RenderBudget budget_;                         // the page's world resolution and canvas density
   std::size_t urlsHandled_ = 0;
   std::chrono::steady_clock::time_point lastDrawn_{};
   std::size_t logSeen_ = 0;

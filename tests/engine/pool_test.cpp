@@ -36,8 +36,10 @@ TEST_P(PoolBlocks, SlotsStayDistinctAndWholePastTheSmallBlocks) {
     ASSERT_EQ(slots[i][c.size - 1], i & 0xff) << "slot " << i << " was overwritten";
   }
   EXPECT_EQ(std::set<unsigned char*>(slots.begin(), slots.end()).size(), count);
+#if !defined(__SANITIZE_ADDRESS__)  // there the pool gives every object an allocation of its own
   pool.Free(slots[count / 2], c.size);
   EXPECT_EQ(pool.Allocate(c.size), slots[count / 2]);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PoolBlocks,

@@ -245,6 +245,18 @@ async function fingers(page, touch, centre) {
       figures.firstFrameMs = Math.round(await page.evaluate(() => Module.fdFirstFrameMs));
       figures.splashWallMs = Date.now() - t0;
     }
+    // The page preloads the code and the first pack; a preload the runtime's fetch does not take
+    // (another name, another request mode) brings the file twice over a phone's link.
+    const preloads = await page.evaluate(() => {
+      const links = [...document.querySelectorAll('link[rel=preload]')].map((l) => l.href);
+      const got = performance.getEntriesByType('resource').map((e) => e.name);
+      return ['index.wasm', Module['fdPacks']['packs'][0]['file']].map((f) => {
+        const at = new URL(f, location.href).href;
+        return [f, links.includes(at), got.filter((g) => g === at).length];
+      });
+    });
+    check(preloads.every(([, linked, fetched]) => linked && fetched === 1),
+          'the code and the first pack are preloaded and fetched once: ' + JSON.stringify(preloads));
     await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
     const splash = await page.screenshot({ encoding: 'base64' });
     fs.writeFileSync(path.join(outDir, 'splash.png'), Buffer.from(splash, 'base64'));

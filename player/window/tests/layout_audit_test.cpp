@@ -171,7 +171,7 @@ TEST(LayoutAudit, EachFaultShowsOnASceneThatHasIt) {
       {"title_left_in_view",
        panel + "          - {name: Cover, components: [{type: UiRect, anchorMin: [0, 0], "
                "anchorMax: [1, 1], size: [0, 0]}, {type: Panel, modal: false}]}\n",
-       "", "leaves its title 'Fine' in view"},
+       "", "leaves its text 'Fine' in view"},
       {"fallback",
        "      - name: Group\n        children:\n"
        "          - {name: T, components: [{type: Label, text: \"Loose words\"}]}\n",
