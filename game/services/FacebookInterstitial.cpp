@@ -3,6 +3,7 @@
 #include "engine/sdk/AdNetworkB.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/world/World.h"
+#include "game/services/AdEvents.h"
 #include "game/services/ZantivAds.h"
 
 namespace game {
@@ -36,23 +37,11 @@ void FacebookInterstitial::LoadInterstitial() {
     self->isLoaded = true;
     ZantivAds::FBIns_Loaded = true;
   };
-  ad->onFailed = [self](const std::string& error) {
-    if (self) self->log().Info("Interstitial ad failed to load with error: " + error);
-  };
-  ad->onImpression = [self] {
-    if (self) self->log().Info("Interstitial ad logged impression.");
-  };
-  ad->onClicked = [self] {
-    if (self) self->log().Info("Interstitial ad clicked.");
-  };
+  LogAdEvents(*ad, self, "Interstitial ad");
   ad->onClosed = [self, weak] {
     if (!self) return;
     self->log().Info("Interstitial ad did close.");
-    // Dispose the ad that closed: a newer one may be held by now and must stay usable.
-    if (auto closed = weak.lock()) {
-      closed->Dispose();
-      if (self->interstitialAd == closed) self->interstitialAd.reset();
-    }
+    DisposeClosed(weak, self->interstitialAd);
   };
   ad->LoadAd();
 }

@@ -7,6 +7,7 @@
 #include "engine/sdk/EngineAds.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/world/World.h"
+#include "game/services/AdEvents.h"
 #include "game/state/GameConfiguration.h"
 #include "game/state/Wallet.h"
 
@@ -54,23 +55,12 @@ void RewardedVideo::LoadRewardedVideo() {
     self->isLoaded = true;
     self->log().Info("RewardedVideo ad loaded.");
   };
-  ad->onFailed = [self](const std::string& error) {
-    if (self) self->log().Info("RewardedVideo ad failed to load with error: " + error);
-  };
-  ad->onImpression = [self] {
-    if (self) self->log().Info("RewardedVideo ad logged impression.");
-  };
-  ad->onClicked = [self] {
-    if (self) self->log().Info("RewardedVideo ad clicked.");
-  };
+  LogAdEvents(*ad, self, "RewardedVideo ad");
   ad->onClosed = [self, weak] {
     if (!self) return;
     self->log().Info("RewardedVideo ad closed.");
-    // Dispose the ad that closed: the 30 s reload may already hold a newer one.
-    if (auto closed = weak.lock()) {
-      closed->Dispose();
-      if (self->rewardedVideoAd == closed) self->rewardedVideoAd.reset();
-    }
+    // The 30 s reload may already hold a newer ad.
+    DisposeClosed(weak, self->rewardedVideoAd);
     self->Reward_Granted();
   };
   ad->onServerValidated = [self] {

@@ -1,6 +1,7 @@
 // Routines and timed calls against game time: exact frames at any time scale, cancellation by
 // name, and what deactivation (not disabling) stops.
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/support/TestWorld.h"
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 namespace probe {
@@ -95,19 +97,6 @@ TEST(Scheduler, WaitOfOneFrameResumesInTheNextFrameAtAnyScale) {
   }
 }
 
-// Started from inside an update, the wait is still for the next frame, not this frame's pass.
-TEST(Scheduler, WaitOfOneFrameStartedInAnUpdateResumesInTheNextFrame) {
-  TestWorld t;
-  ASSERT_TRUE(t.Load("One", kOne));
-  t.Frames(3);
-  t.Notes();
-  t.P("O").nextFrameOnUpdate = true;
-  t.Frames(1);
-  EXPECT_THAT(t.Notes(), ElementsAre("O before 4"));
-  t.Frames(1);
-  EXPECT_THAT(t.Notes(), ElementsAre("O after-frame 5"));
-}
-
 TEST(Scheduler, TimedCallsOnceRepeatingAndCancelledByName) {
   TestWorld t;
   ASSERT_TRUE(t.Load("One", kOne));
@@ -139,16 +128,38 @@ TEST(Scheduler, TimedCallsOnceRepeatingAndCancelledByName) {
   EXPECT_TRUE(t.Logged("no operation 'Nope'", eng::Log::Kind::Error));
 }
 
-TEST(Scheduler, CallScheduledDuringTheScheduledPassWaitsForTheNextFrame) {
-  TestWorld t;
-  ASSERT_TRUE(t.Load("One", kOne));
-  t.Frames(1);
-  t.Notes();
-  t.P("O").Invoke("Chain", 0.0);
-  t.Frames(1);
-  EXPECT_THAT(t.Notes(), ElementsAre("O chain 2"));
-  t.Frames(1);
-  EXPECT_THAT(t.Notes(), ElementsAre("O ping 3"));
+// Started from inside a frame's pass (a wait of one frame in an update, a call during the
+// scheduled pass), the work is for the next frame, not a later point of this one.
+TEST(Scheduler, WorkStartedDuringAPassWaitsForTheNextFrame) {
+  const struct {
+    const char* what;
+    int before;  // frames run first
+    std::function<void(Probe&)> start;
+    std::vector<std::string> thisFrame, nextFrame;
+  } cases[] = {
+      {"a wait of one frame started in an update",
+       3,
+       [](Probe& p) { p.nextFrameOnUpdate = true; },
+       {"O before 4"},
+       {"O after-frame 5"}},
+      {"a call scheduled during the scheduled pass",
+       1,
+       [](Probe& p) { p.Invoke("Chain", 0.0); },
+       {"O chain 2"},
+       {"O ping 3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld t;
+    ASSERT_TRUE(t.Load("One", kOne));
+    t.Frames(c.before);
+    t.Notes();
+    c.start(t.P("O"));
+    t.Frames(1);
+    EXPECT_THAT(t.Notes(), ElementsAreArray(c.thisFrame));
+    t.Frames(1);
+    EXPECT_THAT(t.Notes(), ElementsAreArray(c.nextFrame));
+  }
 }
 
 TEST(Scheduler, DeactivationStopsRoutinesAndTimedCallsButDisablingDoesNot) {

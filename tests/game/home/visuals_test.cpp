@@ -106,15 +106,14 @@ objects:
     components: [{type: DisableObject, DisableTime: 1.5}]
 )",
            "toast.yaml");
-  Seconds(1.4);
-  EXPECT_TRUE(Active("Toast"));
-  Seconds(0.2);
-  EXPECT_FALSE(Active("Toast"));
-  Obj("Toast").SetActive(true);
-  Seconds(1.4);
-  EXPECT_TRUE(Active("Toast"));
-  Seconds(0.2);
-  EXPECT_FALSE(Active("Toast"));
+  for (int shown = 0; shown < 2; ++shown) {  // and again each time it is shown
+    SCOPED_TRACE(shown);
+    if (shown) Obj("Toast").SetActive(true);
+    Seconds(1.4);
+    EXPECT_TRUE(Active("Toast"));
+    Seconds(0.2);
+    EXPECT_FALSE(Active("Toast"));
+  }
 }
 
 const char* const kOrbit = R"(

@@ -109,7 +109,13 @@ TEST_F(FrameworkMenu, ShareAndClicksActSilentlyWithoutTheirComponents) {
   EXPECT_TRUE(Active("Canvas/LevelMap/WatchVideo"));
 }
 
-using LevelMap = MissionsWorld;
+class LevelMap : public MissionsWorld {
+ protected:
+  LevelManager& LoadMap() {
+    Load("MainMenu");
+    return Comp<LevelManager>("Canvas/LevelMap");
+  }
+};
 
 TEST_F(LevelMap, LocksFollowCompletedLevels) {
   struct Case {
@@ -148,8 +154,7 @@ TEST_F(LevelMap, LocksFollowCompletedLevels) {
 
 TEST_F(LevelMap, PendingRewardOpensExactlyOneLevel) {
   SetKey("Rewarded", 1);
-  Load("MainMenu");
-  auto& map = Comp<LevelManager>("Canvas/LevelMap");
+  auto& map = LoadMap();
   map.CheckForRewardedVideo();
   EXPECT_EQ(Key("CompletedLevels"), 1);
   EXPECT_EQ(Key("Rewarded"), 0);
@@ -197,8 +202,7 @@ TEST_F(LevelMap, AWatchedUnlockVideoMarksTheRewardAndOpensTheNextLevel) {
 
 TEST_F(LevelMap, FirstPlayRewardAndCoinChanges) {
   SetKey("Coins", 70);
-  Load("MainMenu");
-  auto& map = Comp<LevelManager>("Canvas/LevelMap");
+  auto& map = LoadMap();
   map.FirstTimeRewarding();
   EXPECT_EQ(Key("Coins"), 570);
   EXPECT_EQ(Key("FirstTimePlayed"), 1);

@@ -31,6 +31,14 @@ class LevelHost : public MissionsWorld {
     Seconds(1.2);
     ASSERT_TRUE(Click("UI/Objective/Ok"));
   }
+  // Level 0 started, its first objective confirmed and its controller set going.
+  LevelController& InitLevelZero() {
+    Start(0);
+    ConfirmObjective();
+    auto& level = Comp<LevelController>("Levels/Level0");
+    level.Init();
+    return level;
+  }
 };
 
 TEST_F(LevelHost, StartsTheStoredLevelOrLevelZeroWhenItIsOutOfRange) {
@@ -113,10 +121,7 @@ TEST_F(LevelHost, NonTaskLevelsIgnoreObjectiveEvents) {
 }
 
 TEST_F(LevelHost, ACutsceneObjectiveShowsNoTextAndTheNextShowsItsTextOneSecondLater) {
-  Start(0);
-  ConfirmObjective();
-  auto& level = Comp<LevelController>("Levels/Level0");
-  level.Init();
+  auto& level = InitLevelZero();
   EXPECT_TRUE(Active("Levels/Level0/Gate/GateCutscene"));
   EXPECT_FALSE(Active("Levels/Level0/Lever"));
   Seconds(1.5);
@@ -181,10 +186,7 @@ TEST_F(LevelHost, AnUntaggedTimedObjectGoesWithItsExtraWithoutTouchingTheHost) {
 }
 
 TEST_F(LevelHost, TheLeverOpensTheDoorAndCompletesTheLevel) {
-  Start(0);
-  ConfirmObjective();
-  auto& level = Comp<LevelController>("Levels/Level0");
-  level.Init();
+  auto& level = InitLevelZero();
   level.ObjectiveComplete();
   Seconds(1.0);  // the objective's text comes a second later
   ConfirmObjective();
@@ -244,10 +246,8 @@ TEST_F(LevelHost, WithoutABrokerTheReviveDoesNothing) {
   EXPECT_TRUE(Active("UI/GameOver"));
 }
 
-TEST_F(LevelHost, BadLevelDataIsReported) {
-  if (LoadBad(R"(
-objects:
-  - name: UI
+// A scene's objective panel with its Ok button, as an entry of its top-level objects.
+const char* const kObjectiveUi = R"(  - name: UI
     components: [{type: UiController, ObjectivePanel: UI/Panel, OkBtn: UI/Panel/Ok}]
     children:
       - name: Panel
@@ -255,7 +255,10 @@ objects:
         children:
           - name: Ok
             components: [{type: Button}]
-  - name: Host
+)";
+
+TEST_F(LevelHost, BadLevelDataIsReported) {
+  if (LoadBad(std::string("objects:\n") + kObjectiveUi + R"(  - name: Host
     components: [{type: GameManager, uiController: UI}]
 )",
               "'levels'")) {
@@ -271,15 +274,8 @@ objects:
 objects:
   - name: Host
     components: [{type: GameManager, uiController: UI, levels: [Level]}]
-  - name: UI
-    components: [{type: UiController, ObjectivePanel: UI/Panel, OkBtn: UI/Panel/Ok}]
-    children:
-      - name: Panel
-        active: false
-        children:
-          - name: Ok
-            components: [{type: Button}]
-  - name: Level
+)" + std::string(kObjectiveUi) +
+           R"(  - name: Level
     components:
       - type: LevelController
         isTaskBasedLevel: true

@@ -49,8 +49,28 @@ objects:
         CoinsReward: 250
 )";
 
-using Interstitial = ServicesWorld;
-using Rewarded = ServicesWorld;
+class Ads : public ServicesWorld {
+ protected:
+  void Ready(bool networkA, bool engine, bool networkB) {
+    Set("ads.networkA.ready", networkA ? "true" : "false");
+    Set("ads.engine.ready", engine ? "true" : "false");
+    Set("ads.networkB.ready", networkB ? "true" : "false");
+  }
+  // The shop scene loaded, only the sources allowed, and a rewarded video asked for.
+  game::RewardedVideo& ShowRewarded(bool engine, bool networkA, bool networkB) {
+    Load(kRewardedScene);
+    Frames(2);
+    auto& broker = *game::RewardedVideo::instance;
+    broker.EngineRewarded = engine;
+    broker.AdmobRewarded = networkA;
+    broker.FB_Rewarded = networkB;
+    broker.Show_RewardedVideo();
+    return broker;
+  }
+};
+
+using Interstitial = Ads;
+using Rewarded = Ads;
 using AdTestPanel = ServicesWorld;
 
 TEST_F(Interstitial, FirstReadyAndAllowedSourceInOrderAThenEngineThenB) {
@@ -71,9 +91,7 @@ TEST_F(Interstitial, FirstReadyAndAllowedSourceInOrderAThenEngineThenB) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
-    Set("ads.networkA.ready", c.readyA ? "true" : "false");
-    Set("ads.engine.ready", c.readyE ? "true" : "false");
-    Set("ads.networkB.ready", c.readyB ? "true" : "false");
+    Ready(c.readyA, c.readyE, c.readyB);
     Load(BrokerScene(c.allowA, c.allowE, c.allowB));
     Frames(2);
     game::ZantivAds::_instance->PanelAds();
@@ -185,16 +203,8 @@ TEST_F(Rewarded, FirstReadyAndAllowedSourceInOrderEngineThenAThenB) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
-    Set("ads.engine.ready", c.readyE ? "true" : "false");
-    Set("ads.networkA.ready", c.readyA ? "true" : "false");
-    Set("ads.networkB.ready", c.readyB ? "true" : "false");
-    Load(kRewardedScene);
-    Frames(2);
-    auto& broker = *game::RewardedVideo::instance;
-    broker.EngineRewarded = c.allowE;
-    broker.AdmobRewarded = c.allowA;
-    broker.FB_Rewarded = c.allowB;
-    broker.Show_RewardedVideo();
+    Ready(c.readyA, c.readyE, c.readyB);
+    ShowRewarded(c.allowE, c.allowA, c.allowB);
     EXPECT_EQ(Sdk().showing, c.shown);
     EXPECT_EQ(LoggedLine("Rewarded video is not loaded, please check back after few seconds."),
               std::string(c.shown).empty());
@@ -226,13 +236,7 @@ TEST_F(Rewarded, EachSourcePaysByItsOwnRule) {
     SCOPED_TRACE(c.name);
     Fresh();
     if (c.before >= 0) world->store().SetInt("Coins", c.before);
-    Load(kRewardedScene);
-    Frames(2);
-    auto& broker = *game::RewardedVideo::instance;
-    broker.EngineRewarded = c.e;
-    broker.AdmobRewarded = c.a;
-    broker.FB_Rewarded = c.b;
-    broker.Show_RewardedVideo();
+    ShowRewarded(c.e, c.a, c.b);
     ASSERT_NE(Sdk().showing, "");
     Frames(2);
     EXPECT_EQ(Coins(), c.before < 0 ? 0 : c.before);  // nothing paid while it plays
