@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,10 +41,16 @@ TEST_P(PoolBlocks, SlotsStayDistinctAndWholePastTheSmallBlocks) {
   pool.Free(slots[count / 2], c.size);
   EXPECT_EQ(pool.Allocate(c.size), slots[count / 2]);
 #endif
+  // Handed back as the world does, so that the sanitizer build (an allocation a slot) leaks none.
+  for (unsigned char* p : slots) pool.Free(p, c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PoolBlocks,
                          testing::Values(PoolCase{true, 96}, PoolCase{true, 1024},
-                                         PoolCase{false, 96}));
+                                         PoolCase{false, 96}),
+                         [](const testing::TestParamInfo<PoolCase>& info) {
+                           return std::string(info.param.hugeBlocks ? "huge_" : "small_") +
+                                  std::to_string(info.param.size);
+                         });
 
 }  // namespace
